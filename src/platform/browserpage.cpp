@@ -1,6 +1,7 @@
 #include "browserpage.h"
 
 #include "downloadorigins.h"
+#include "engineswitches.h"
 
 #include "core/paths.h"
 #include "core/userfile.h"
@@ -49,11 +50,7 @@ QWebEngineScript scriptLinkReporter()
 void prepareEngineSwitches()
 {
     static const char kVariable[] = "QTWEBENGINE_CHROMIUM_FLAGS";
-    const QByteArray given = qgetenv(kVariable).trimmed();
-    QByteArray switches = "--js-flags=--no-short-builtin-calls";
-    if (!given.isEmpty())
-        switches += ' ' + given;
-    qputenv(kVariable, switches);
+    qputenv(kVariable, EngineSwitches::withOurs(qgetenv(kVariable)));
 }
 
 QWebEngineProfile *sharedBrowserProfile()
