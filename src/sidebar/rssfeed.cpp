@@ -600,10 +600,11 @@ bool parseFeed(const XmlElement &root, qint32 channelId, RssChannelInfo &info, R
     QString failure = document.error;
     bool hasNew = false;
     QDateTime newest = RssDatabase::firstLastFetched();
-    // An item dated after this check counts as dated now: a date in the future would
-    // otherwise become the last-fetched date and hide every later item of the channel. It
-    // is stored as an undated item, so the duplicate check finds it at the next checks,
-    // and again when its date has come.
+    // An item dated after this check counts as dated now: it is stored as an undated item, so
+    // the duplicate check finds it at the next checks, and again when its date has come. Its
+    // date is not a date the channel has reached: the last-fetched date moves only to the
+    // newest date of an item that is not ahead, so an item dated before this check that the
+    // feed shows only later (a cache, a publication's lag) is still stored then.
     const QDateTime checkTime = db.now();
     QString dbFailure;
     db.beginTransaction();
@@ -623,7 +624,7 @@ bool parseFeed(const XmlElement &root, qint32 channelId, RssChannelInfo &info, R
                 }
                 hasNew = hasNew || added;
             }
-            if (item.date > newest)
+            if (!ahead && item.date > newest)
                 newest = item.date;
         } else {
             const bool added = db.addHeadline(channelId, item.title, item.description,

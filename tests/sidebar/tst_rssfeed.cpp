@@ -457,24 +457,34 @@ private slots:
         QVERIFY(error.contains(QStringLiteral("too many elements")));
     }
 
-    // An item dated in the future counts as dated at the check: later items still arrive.
+    // An item dated in the future counts as dated at the check, but the channel has not reached
+    // its date: later items still arrive, and so does one dated before a check that the feed
+    // shows only after it (a cache, a publication's lag).
     void futureDatesDoNotSilenceTheChannel()
     {
         auto db = freshDb();
         QVERIFY(db);
-        QDateTime now = UtcTime::at(QDate(2024, 1, 1), QTime(8, 0));
+        QDateTime now = utc(2024, 1, 1, 8);
         db->setClock([&now] { return now; });
         const qint32 id = db->insertChannel(QStringLiteral("F"), QString(), QString(), QString(), QString());
         auto item = [](const char *title, const char *date) {
             return QByteArray("<item><title>") + title + "</title><link>http://l/" + title +
                    "</link><pubDate>" + date + "</pubDate></item>";
         };
-        QVERIFY(pass(*db, id, rss(item("future", "Fri, 01 Jan 2100 00:00:00 GMT"))));
-        QCOMPARE(db->lastFetched(id).value(), now);
-        now = now.addDays(1);
-        QVERIFY(pass(*db, id, rss(item("next day", "Tue, 02 Jan 2024 06:00:00 GMT"))));
+        const QByteArray future = item("future", "Fri, 01 Jan 2100 00:00:00 GMT");
+        QVERIFY(pass(*db, id, rss(future)));
+        QCOMPARE(db->lastFetched(id).value(), RssDatabase::firstLastFetched());
+        now = utc(2024, 1, 2, 8);
+        const QByteArray nextDay = item("next day", "Tue, 02 Jan 2024 06:00:00 GMT");
+        QVERIFY(pass(*db, id, rss(nextDay + future)));
         QCOMPARE(db->headlines(id)->size(), 2);
-        QCOMPARE(db->lastFetched(id).value(), UtcTime::at(QDate(2024, 1, 2), QTime(6, 0)));
+        QCOMPARE(db->lastFetched(id).value(), utc(2024, 1, 2, 6));
+        // Dated before the last check, in the feed only at this one.
+        now = utc(2024, 1, 2, 9);
+        QVERIFY(pass(*db, id, rss(item("late", "Tue, 02 Jan 2024 07:00:00 GMT") + nextDay + future)));
+        QCOMPARE(db->headlines(id)->size(), 3);
+        QCOMPARE(db->headlines(id)->constLast().headlineTitle, QStringLiteral("late"));
+        QCOMPARE(db->lastFetched(id).value(), utc(2024, 1, 2, 7));
     }
 
     // A feed whose clock runs ahead (a zone written wrong): its item is stored once, at the
