@@ -149,9 +149,9 @@ AbstractDocument *DocumentArea::documentAt(int position) const
 
 AbstractDocument *DocumentArea::activeDocument() const
 {
-    QMdiSubWindow *sub = m_mdiArea->currentSubWindow();
-    auto *document = sub ? qobject_cast<AbstractDocument *>(sub->widget()) : nullptr;
-    return positionOf(document) > 0 ? document : nullptr;
+    // The one the area last activated: also while the frame is minimised or restored and not
+    // yet activated again, when the area itself names none.
+    return positionOf(m_current) > 0 ? m_current.data() : nullptr;
 }
 
 QMdiSubWindow *DocumentArea::subWindowOf(const AbstractDocument *document) const
@@ -386,6 +386,11 @@ void DocumentArea::bringToFront(AbstractDocument *document)
 
 void DocumentArea::onSubWindowActivated(QMdiSubWindow *sub)
 {
+    // The area names no active sub-window while its frame is minimised, or after the frame
+    // lost the focus: the document in front stays the frame's current one (its caption, status
+    // and address stay), and is told nothing.
+    if (!sub && m_current)
+        return;
     auto *document = sub ? qobject_cast<AbstractDocument *>(sub->widget()) : nullptr;
     const int k = positionOf(document);
     if (k == 0)
@@ -426,7 +431,9 @@ void DocumentArea::updateOnScreen()
     if (m_opening)
         return;
     const bool frameSeen = m_window->isVisible() && !m_window->isMinimized();
-    QMdiSubWindow *active = m_mdiArea->currentSubWindow();
+    // The current document's, also while the area names none active (its frame restored, and
+    // not yet activated by the window manager).
+    QMdiSubWindow *active = m_current ? subWindowOf(m_current) : m_mdiArea->currentSubWindow();
     const bool activeCoversAll = active && active->isMaximized() && !active->isHidden();
     // Only the pages whose state changes are told: the ones that come into view first, then the
     // ones covered.

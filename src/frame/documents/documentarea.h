@@ -46,7 +46,8 @@ public:
     QList<AbstractDocument *> documents() const;
     // How many documents are open: the number of tabs and navigator rows.
     int documentCount() const { return int(documents().size()); }
-    // The document of the current sub-window, when it is open here.
+    // The document the area last activated (the one activeDocumentChanged named), while it is
+    // open here; it stays while the frame is minimised or has lost the focus.
     AbstractDocument *activeDocument() const;
 
     // ---- Text given where an address goes. Every way in (typed, picked, handed over, named on

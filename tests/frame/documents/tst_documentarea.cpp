@@ -195,7 +195,9 @@ private slots:
         layout->addWidget(m_area->mdiArea());
         m_window->resize(640, 480);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // On a display the window manager activates the window a moment after it shows, and the
+        // navigator palette grows as its frame becomes active: each test starts from there.
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), 20000));
     }
 
     void cleanup()
@@ -466,7 +468,8 @@ private slots:
     }
 
     // Pages no one can see are hidden to the engine: behind the maximised active document, in
-    // a minimised frame; tiled documents are all seen.
+    // a minimised frame; tiled documents are all seen. The document in front stays the current
+    // one while the frame is minimised (the frame's title keeps naming its page) and after.
     void onlyPagesThatCanBeSeenAreOnScreen()
     {
         FakeDocument *a = open("a");
@@ -480,13 +483,25 @@ private slots:
         QCOMPARE(seen(), QList<bool>({true, true, true}));
         m_area->arrangement()->maximizeAll();
         QCOMPARE(seen(), QList<bool>({true, false, false}));
+        QSignalSpy activeChanged(m_area, &DocumentArea::activeDocumentChanged);
         m_window->showMinimized();
-        QTRY_COMPARE(seen(), QList<bool>({false, false, false}));
+        QCOMPARE(seen(), QList<bool>({false, false, false}));
+        // On a display the window manager takes the window off the screen a moment later (the
+        // offscreen platform leaves a minimised window exposed).
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTRY_VERIFY_WITH_TIMEOUT(!m_window->windowHandle()->isExposed(), 20000);
+        QCOMPARE(seen(), QList<bool>({false, false, false}));
         m_window->showNormal();
-        QTRY_COMPARE(seen(), QList<bool>({true, false, false}));
+        QCOMPARE(seen(), QList<bool>({true, false, false}));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 20000));
+        QCOMPARE(seen(), QList<bool>({true, false, false}));
+        QCOMPARE(activeChanged.size(), 0);
+        QCOMPARE(m_area->activeDocument(), a);
         m_window->hide();
         QCOMPARE(seen(), QList<bool>({false, false, false}));
         m_window->show();
+        QCOMPARE(seen(), QList<bool>({true, false, false}));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get(), 20000));
         QCOMPARE(seen(), QList<bool>({true, false, false}));
         // The active one closes: the one brought forward is seen.
         m_area->runTabAction(a, 1);
@@ -645,8 +660,11 @@ private slots:
     {
         NavigatorPalette *palette = m_area->navigator();
         const int height = palette->height();
+        // On a display the pointer itself moves, and one already at the point would not: it
+        // comes from another point of the area.
+        QTest::mouseMove(m_area->mdiArea()->viewport(), QPoint(10, 10));
         QTest::mouseMove(m_area->mdiArea()->viewport(), QPoint(20, 20));
-        QTRY_VERIFY(palette->height() < height);
+        QTRY_VERIFY_WITH_TIMEOUT(palette->height() < height, 20000);
     }
 
     // A palette just under 5000 twips grows one step past it and stops; a sticky one does not
