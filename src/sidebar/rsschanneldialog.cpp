@@ -54,7 +54,8 @@ RssChannelDialog::RssChannelDialog(std::function<RssDatabase *()> database,
         b->setProperty(kTagProperty, resId(id));
         return b;
     };
-    auto *urlLabel = label("Label1", 18003);
+    // The label's letter is U, not R: Alt+R is Retrieve's, and presses it.
+    auto *urlLabel = label("Label1", 19930);
     m_urlEdit = edit("txtURL");
     m_retrieveButton = button("cmdRetrieve", 18004);
     m_retrieveButton->setAutoDefault(false);

@@ -203,12 +203,20 @@ private slots:
         QVERIFY(!title->isReadOnly());
         QVERIFY(add->isEnabled());
 
-        // A changed address needs its own retrieve; an empty title blocks Add.
+        // A changed address needs its own retrieve; an empty title blocks Add. Each control's
+        // letter reaches it: Alt+U the address, Alt+R presses Retrieve, Alt+T the title.
         url->setText(m_server->url(QStringLiteral("/other")));
         QVERIFY(!add->isEnabled());
         url->setText(m_server->url(QStringLiteral("/a")));
-        retrieve->click();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        title->setFocus();
+        QTest::keyClick(&dialog, Qt::Key_U, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), url);
+        QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
         QVERIFY(retrieved.wait(20000));
+        QTest::keyClick(&dialog, Qt::Key_T, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), title);
         title->clear();
         QVERIFY(!add->isEnabled());
         title->setText(QStringLiteral("Bob's feed"));
