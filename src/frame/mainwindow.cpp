@@ -163,11 +163,16 @@ QStringList MainWindow::reportRefusedSaves()
             const QString text = save.keptAs.isEmpty()
                                      ? loadResString(19906).arg(path)
                                      : loadResString(19905).arg(path, QDir::toNativeSeparators(save.keptAs));
-            // At the session's end nobody is there to answer a notice.
-            if (m_endingSession)
+            // At the session's end nobody is there to answer a notice. At the close the frame
+            // has let its documents go: the notice shows over nothing rather than over what is
+            // left of it.
+            if (m_endingSession) {
                 qWarning("%s", qPrintable(text));
-            else
+            } else {
+                if (m_unloaded)
+                    hide();
                 plainMessageBox(this, QMessageBox::Warning, loadResString(100), text);
+            }
             told << save.path;
         }
     }

@@ -1,10 +1,39 @@
 #include "plainmessagebox.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace {
+
+// Over a window that is not shown (a frame still starting, or already gone at its close) the
+// box would stand where that window's rectangle is, at the screen's top left: it is centred on
+// the screen instead.
+class PlainMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // The box has its size once its own handler has laid it out.
+        QMessageBox::showEvent(event);
+        const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+        if (event->spontaneous() || !over || over->isVisible())
+            return;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+};
+
+} // namespace
+
 QMessageBox::StandardButton plainMessageBox(QWidget *parent, QMessageBox::Icon icon,
                                             const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
+    PlainMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
 }

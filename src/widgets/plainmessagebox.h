@@ -4,7 +4,8 @@
 #include <QString>
 
 // A message box whose text is shown as the text it is, never as markup: for every message that
-// carries text from outside (pages, feeds, servers, file names).
+// carries text from outside (pages, feeds, servers, file names). Over a window that is not shown
+// it is centred on the screen.
 QMessageBox::StandardButton plainMessageBox(QWidget *parent, QMessageBox::Icon icon,
                                             const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok);

@@ -72,16 +72,20 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 m_texts << box->text();
+                m_overShownWindows += box->parentWidget() && box->parentWidget()->window()->isVisible();
                 box->accept();
             }
         });
         m_timer.start(20);
     }
     const QStringList &texts() const { return m_texts; }
+    // How many of them stood over a window that was shown.
+    int overShownWindows() const { return m_overShownWindows; }
 
 private:
     QTimer m_timer;
     QStringList m_texts;
+    int m_overShownWindows = 0;
 };
 
 // While it lives, a reader that opened the pipe at path and waits in it for a writer is let go
@@ -404,7 +408,7 @@ private slots:
     }
 
     // What the close saves (settings, layout, notes) where something else stands is kept beside
-    // it, and the close says so, once for each.
+    // it, and the close says so, once for each, over nothing (the frame has let its documents go).
     void closeKeepsWhatItCouldNotSave()
     {
         UserFile::takeRefusedSaves();
@@ -434,6 +438,7 @@ private slots:
             frame.reset();
             QVERIFY(!release.released());
             notices = answer.texts();
+            QCOMPARE(answer.overShownWindows(), 0);
         }
         QVERIFY(isNotAFile(notes, notesKind));
         QVERIFY(isNotAFile(layout, QStringLiteral("pipe")));
