@@ -130,7 +130,9 @@ bool PanelStatusBarPainter::paintPanel(const StatusBarPanel &panel, int position
         m_painter.drawPixmap(QRect(left + kIconInset, iconTop, iconSize, iconSize), panel.icon);
         drawPaneText(r, iconSize + kIconTextGap, panel.text, true);
     } else {
-        drawPaneText(r, 0, panel.text, false);
+        // A text longer than its panel (a long address on the status text's spring panel) is
+        // cut short before the next panel, not cut off under it.
+        drawPaneText(r, 0, panel.text, true);
     }
     return !cut;
 }
