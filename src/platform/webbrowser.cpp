@@ -270,7 +270,8 @@ QString WebBrowser::locationUrl() const
     const QUrl url = isEngineInternalAddress(shown.toString()) || (notYet && !requested.isEmpty())
                          ? requested
                          : shown;
-    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+    // A local file is the file address it is (the help pages among them), as shown and saved.
+    return url.toString();
 }
 
 QString WebBrowser::locationName() const

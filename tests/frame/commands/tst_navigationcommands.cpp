@@ -1,8 +1,11 @@
 #include "app/startup.h"
 #include "core/appstate.h"
+#include "core/paths.h"
 #include "core/settingsstore.h"
 #include "core/website.h"
 #include "document/documentwindow.h"
+#include "frame/address/addressbar.h"
+#include "frame/documents/documentarea.h"
 #include "frame/commands/commandregistry.h"
 #include "frame/commands/menucontroller.h"
 #include "frame/mainwindow.h"
@@ -111,12 +114,19 @@ private slots:
             QTRY_COMPARE(frameDocuments(*frame).last()->locationUrl(),
                          m_server.url(QLatin1String(page.path)));
         }
-        // The help and the quick tour are pages of their own, shipped with the program.
-        frame->findChild<CommandRegistry *>()->trigger(QStringLiteral("mnuHelpContents"));
-        QTRY_COMPARE(frameDocuments(*frame).last()->locationName(), QStringLiteral("Quarvel Help"));
-        frame->findChild<CommandRegistry *>()->trigger(QStringLiteral("mnuHelpQuickTour"));
-        QTRY_COMPARE(frameDocuments(*frame).last()->locationName(),
-                     QStringLiteral("Quarvel Quick Tour"));
+        // The help and the quick tour are pages of their own, shipped with the program: shown in
+        // the address field, and saved, as the file addresses they are.
+        for (const auto &[key, title, file] : {std::tuple{"mnuHelpContents", "Quarvel Help", "help/contents.html"},
+                                               std::tuple{"mnuHelpQuickTour", "Quarvel Quick Tour", "help/quicktour.html"}}) {
+            frame->findChild<CommandRegistry *>()->trigger(QLatin1String(key));
+            QTRY_COMPARE_WITH_TIMEOUT(frameDocuments(*frame).last()->locationName(), QLatin1String(title), 20000);
+            const QString address = QUrl::fromLocalFile(Paths::assetFile(QLatin1String(file))).toString();
+            QCOMPARE(frameDocuments(*frame).last()->locationUrl(), address);
+            QTRY_COMPARE(frame->findChild<AddressBar *>()->addressText(), address);
+        }
+        frame->findChild<DocumentArea *>()->saveAll();
+        QCOMPARE(SettingsStore::instance().read(QStringLiteral("Settings"), QStringLiteral("Document%1").arg(tabs + 2), QString()),
+                 QUrl::fromLocalFile(Paths::assetFile(QStringLiteral("help/quicktour.html"))).toString());
         WebSite::setBaseForTesting(QString());
         frame->close();
     }
