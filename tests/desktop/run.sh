@@ -5,7 +5,8 @@
 #   tests/desktop/run.sh BUILD/tests/desktop/tst_desktop [TEST_ARGUMENTS...]
 # Installs nothing; scripts/test installs the tools. Screenshots of each scenario's end go to
 # BUILD/desktop-screens/ (or $QUARVEL_DESKTOP_SCREENS); $QUARVEL_DESKTOP_BINARY runs another
-# Quarvel binary than the build's own.
+# Quarvel binary than the build's own; $QUARVEL_DESKTOP_TIMEOUT bounds the program's run in
+# seconds (600; 0 for no bound).
 set -u
 program=${1:?usage: tests/desktop/run.sh TEST_PROGRAM [TEST_ARGUMENTS...]}
 shift
@@ -67,4 +68,4 @@ fi
 echo "Desktop tier on Xvfb $DISPLAY (1280x1024x24) with openbox"
 unset QT_QPA_PLATFORM
 # A hanging scenario cannot hold the run up for long: Qt Test's own limit is per function.
-timeout --kill-after=10 600 "$program" "$@"
+timeout --kill-after=10 "${QUARVEL_DESKTOP_TIMEOUT:-600}" "$program" "$@"

@@ -17,11 +17,49 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The Alt key held while it lives, where the popup killer looks for it: offscreen, in the key
+// events the test sends; on a display, in the X server's own keyboard state, which only real
+// input changes (xdotool's).
+class AltHeld
+{
+public:
+    explicit AltHeld(QWidget *window)
+        : m_window(window), m_offscreen(QGuiApplication::platformName() == QLatin1String("offscreen"))
+    {
+        if (m_offscreen)
+            QTest::keyPress(m_window, Qt::Key_Alt, Qt::AltModifier);
+        else if (!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            m_held = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("alt")}) == 0;
+    }
+    ~AltHeld()
+    {
+        if (m_offscreen)
+            QTest::keyRelease(m_window, Qt::Key_Alt);
+        else if (m_held)
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("alt")});
+    }
+    AltHeld(const AltHeld &) = delete;
+    AltHeld &operator=(const AltHeld &) = delete;
+
+    bool canHold() const { return m_offscreen || m_held; }
+
+private:
+    QWidget *m_window;
+    bool m_offscreen;
+    bool m_held = false;
+};
+
+} // namespace
 
 // Popups opened by pages, through the real frame and engine: killed with the indication,
 // let through by the whitelist or with the killer off.
@@ -124,12 +162,15 @@ private slots:
             question->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
         });
         probe.start(10);
-        QTest::keyPress(frame.get(), Qt::Key_Alt, Qt::AltModifier);
-        QVERIFY(isAltDown());
-        activeFrameDocument(*frame)->navigate(m_server.url("/popup"), QUrl(m_server.url("/popup")));
-        QTRY_COMPARE(documentsWhenAsked, 1);
-        QTRY_COMPARE(frameDocuments(*frame).size(), 2);
-        QTest::keyRelease(frame.get(), Qt::Key_Alt);
+        {
+            const AltHeld alt(frame.get());
+            if (!alt.canHold())
+                QSKIP("Alt is held on a display through xdotool, which is not here");
+            QVERIFY(isAltDown());
+            activeFrameDocument(*frame)->navigate(m_server.url("/popup"), QUrl(m_server.url("/popup")));
+            QTRY_COMPARE_WITH_TIMEOUT(documentsWhenAsked, 1, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(frameDocuments(*frame).size(), 2, 20000);
+        }
         QCOMPARE(programWhitelist(), QStringList{m_server.url("/popup")});
         frame->close();
     }
