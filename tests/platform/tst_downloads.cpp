@@ -129,7 +129,7 @@ private slots:
     {
         const qsizetype asked = m_proposed.size();
         download("/file.zip", QString());
-        QTRY_COMPARE(m_proposed.size(), asked + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_proposed.size(), asked + 1, 30000);
         QCOMPARE(m_started->size(), 0);
         QCOMPARE(files(), QStringList());
     }
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(hold == int(TestServer::Cut::Hold) || (!reason.isEmpty() && !reason.contains("cancel", Qt::CaseInsensitive)));
         // The engine's own new tries after a reset are one download, asked about once.
         QCOMPARE(m_started->size(), 1);
-        QTRY_COMPARE(files(), QStringList());
+        QTRY_COMPARE_WITH_TIMEOUT(files(), QStringList(), 30000);
     }
 
     void fileTakingTheNameMeanwhileIsKept()
@@ -282,17 +282,19 @@ private slots:
         QSignalSpy loaded(view.page(), &QWebEnginePage::loadFinished);
         view.load(m_server.url("/chain"));
         QVERIFY(loaded.wait(30000));
-        QTRY_COMPARE(m_proposed.size() + refused.size(), asked + 3);
+        // The engine's three downloads come one after the other, each in its own round of
+        // the engine's processes: on a busy machine that takes seconds.
+        QTRY_COMPARE_WITH_TIMEOUT(m_proposed.size() + refused.size(), asked + 3, 30000);
         QCOMPARE(m_proposed.size(), asked + 1);
         QVERIFY(refused.value(0).value(0).toString().startsWith("chained"));
 
         // The engine takes clicks once the page has been drawn: the click is repeated until
-        // one reaches the link.
-        QTRY_VERIFY(view.focusProxy());
+        // one reaches the link (a click more that reaches it is asked about all the same).
+        QTRY_VERIFY_WITH_TIMEOUT(view.focusProxy(), 30000);
         const bool clicked = QTest::qWaitFor([&] {
             QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(200, 150));
-            return QTest::qWaitFor([&] { return m_proposed.size() > asked + 1 || refused.size() > 2; }, 500);
-        }, 30000);
+            return QTest::qWaitFor([&] { return m_proposed.size() > asked + 1 || refused.size() > 2; }, 3000);
+        }, 60000);
         QVERIFY(clicked);
         QVERIFY(m_proposed.last().endsWith("clicked.zip"));
         QCOMPARE(refused.size(), 2);

@@ -92,6 +92,7 @@ private slots:
         const QList<DocumentWindow *> before = frameDocuments(*frame);
         QCOMPARE(before.size(), 4);
         DocumentWindow *replaced = before[1];
+        QSignalSpy shown(&m_server, &TestServer::pageShown);
         frame->findChild<DocumentArea *>()->bringToFront(replaced);
         QVERIFY(VisibilityLog::isSeen(replaced));
         const VisibilityLog log(before);
@@ -112,16 +113,18 @@ private slots:
             AppState::settings.popupKillerEnable = false;
             commands->trigger("mnuNavigateRefresh");
         } else if (road == QLatin1String("link in a background tab")) {
-            // The engine takes clicks once the page has been drawn: the click is repeated until
-            // one reaches the link.
+            // The engine takes clicks once the page has been drawn (it reports its first frame
+            // in view); a click that did not reach the link is repeated, after a while long
+            // enough that one that did has opened its tab by then.
+            QTRY_VERIFY_WITH_TIMEOUT(shown.contains(QList<QVariant>{2}), 30000);
             QWidget *input = replaced->findChild<QWebEngineView *>()->focusProxy();
             QVERIFY(input);
             QVERIFY(QTest::qWaitFor(
                 [&] {
                     QTest::mouseClick(input, Qt::LeftButton, Qt::ControlModifier, QPoint(200, 150));
-                    return QTest::qWaitFor([&] { return frameDocuments(*frame).size() > 4; }, 500);
+                    return QTest::qWaitFor([&] { return frameDocuments(*frame).size() > 4; }, 10000);
                 },
-                30000));
+                60000));
         } else if (road == QLatin1String("website group")) {
             opened = 2;
             QVERIFY(WebsiteGroups(WebsiteGroups::defaultFolder())
