@@ -569,6 +569,18 @@ void TestDesktop::tabs()
     WAIT_UNTIL(m_server->countSince(mark, QStringLiteral("/page/4")) > 0 && showsPage(4), kResultMs,
                QStringLiteral("page 4 after Alt+D and typing '%1'; %2").arg(typed, state()));
 
+    // Minimised, the frame's title (what a task bar shows) still names the page.
+    const QString frame = m_quarvel->frameWindow();
+    QVERIFY(!XDriver::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), frame}).isNull());
+    WAIT_UNTIL(m_quarvel->frameWindow().isEmpty(), kResultMs, QStringLiteral("the frame minimised; ") + state());
+    const QString minimisedTitle = XDriver::windowName(frame);
+    QVERIFY2(minimisedTitle.endsWith(u'[' + TestServer::pageTitle(4) + u']'),
+             qPrintable(QStringLiteral("The minimised frame's title is '%1'").arg(minimisedTitle)));
+    const qsizetype restored = m_server->mark();
+    QVERIFY2(XDriver::activate(frame), "The window manager did not bring the frame back");
+    WAIT_UNTIL(showsPage(4) && m_server->targets(restored).contains(QStringLiteral("/shown?4")), kResultMs,
+               QStringLiteral("page 4 in the restored frame's title, and drawn; ") + state());
+
     // The pages open at exit are saved: one tab is left.
     XDriver::screenshot(QStringLiteral("root"), screenFile());
     CHECKED(closeKeepingTabs(1, QStringLiteral("/page/4")));
@@ -1071,6 +1083,14 @@ void TestDesktop::layoutPipe()
                QStringLiteral("the notice of the layout set aside; windows: ") + m_quarvel->windowsText());
     QVERIFY2(m_quarvel->isRunning(), qPrintable(QStringLiteral("Quarvel ended at its start:\n") + m_quarvel->errorTail()));
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("notice")));
+    // In the middle of the screen, as the start's questions are: not over the frame, which does
+    // not show yet (a title bar off).
+    const QRect notice = XDriver::windowGeometry(XDriver::activeWindow());
+    const QStringList screen = XDriver::run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(u' ');
+    QCOMPARE(screen.size(), 2);
+    const QPoint middle(screen[0].toInt() / 2, screen[1].trimmed().toInt() / 2);
+    QVERIFY2((notice.center() - middle).manhattanLength() <= 40,
+             qPrintable(QStringLiteral("The notice's middle is at %1,%2").arg(notice.center().x()).arg(notice.center().y())));
     QVERIFY(XDriver::key({QStringLiteral("Return")}));
     WAIT_UNTIL(showsPage(1), kStartMs, QStringLiteral("page 1 in the title; ") + state());
     const QStringList aside = QFileInfo(layout).dir().entryList({QStringLiteral("layout.xml.unreadable-*")}, QDir::System);
