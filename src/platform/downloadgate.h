@@ -14,19 +14,20 @@
 // redirects) it stays; a new question comes only with the user's doing. Counting a new address
 // as a new page would let a page that moves itself to a fresh address ask again every time.
 //
-// Pages are told apart by a key (the page's address in memory); times are in milliseconds of
-// any steady clock.
+// Pages are told apart by a key (the page's address in memory); times are of any steady clock
+// fine enough that what is handled one after the other has times one after the other (a click
+// handled just after a refused download, in the same millisecond, came after it).
 class DownloadGate
 {
 public:
     // The user clicked or pressed a key on the page.
-    void noteUserAction(quintptr page, qint64 nowMs);
+    void noteUserAction(quintptr page, qint64 now);
     // Whether a download the page starts now is to be asked about (true) or refused. Either way
     // it counts as the page's latest download; a user action counts for one download only.
-    bool mayAsk(quintptr page, qint64 nowMs);
+    bool mayAsk(quintptr page, qint64 now);
     // The user answered the question about the page's download: what the user did while it was
     // open does not count for the next one.
-    void noteAnswered(quintptr page, qint64 nowMs);
+    void noteAnswered(quintptr page, qint64 now);
     // The user took the page to another address: it starts afresh.
     void restart(quintptr page) { m_pages.insert(page, PageRecord()); }
     // The page is gone: a new page at its address starts afresh.

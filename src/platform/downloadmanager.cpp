@@ -125,10 +125,10 @@ bool DownloadManager::eventFilter(QObject *, QEvent *event)
     for (QWidget *widget = target; widget; widget = widget->parentWidget()) {
         if (auto *view = qobject_cast<QWebEngineView *>(widget)) {
             if (QWebEnginePage *page = view->page())
-                m_gate.noteUserAction(gateKey(page), m_clock.elapsed());
+                m_gate.noteUserAction(gateKey(page), m_clock.nsecsElapsed());
             // Downloads of no known page (their page has gone) share one record, which any
             // click or key in a page credits.
-            m_gate.noteUserAction(0, m_clock.elapsed());
+            m_gate.noteUserAction(0, m_clock.nsecsElapsed());
             break;
         }
     }
@@ -182,7 +182,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
         // A page saves itself only when the user asks it to; other downloads may be the page's.
         const QPointer<QWebEnginePage> page = pageOf(request);
         const quintptr key = gateKey(page);
-        if (!request->isSavePageDownload() && !m_gate.mayAsk(key, m_clock.elapsed())) {
+        if (!request->isSavePageDownload() && !m_gate.mayAsk(key, m_clock.nsecsElapsed())) {
             const QString name = DownloadFileName::clean(request->suggestedFileName(), loadResString(19711));
             request->cancel();
             emit downloadRefused(name);
@@ -190,7 +190,7 @@ void DownloadManager::onDownloadRequested(QWebEngineDownloadRequest *request)
         }
         const bool accepted = accept(request, download);
         if (page || !key)
-            m_gate.noteAnswered(key, m_clock.elapsed());
+            m_gate.noteAnswered(key, m_clock.nsecsElapsed());
         if (!accepted)
             return;
     } else if (request->isSavePageDownload() &&

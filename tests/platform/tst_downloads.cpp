@@ -291,12 +291,17 @@ private slots:
         // The engine takes clicks once the page has been drawn: the click is repeated until
         // one reaches the link (a click more that reaches it is asked about all the same).
         QTRY_VERIFY_WITH_TIMEOUT(view.focusProxy(), 30000);
+        int clicks = 0;
         const bool clicked = QTest::qWaitFor([&] {
             QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, QPoint(200, 150));
+            ++clicks;
             return QTest::qWaitFor([&] { return m_proposed.size() > asked + 1 || refused.size() > 2; }, 3000);
         }, 60000);
         QVERIFY(clicked);
-        QVERIFY(m_proposed.last().endsWith("clicked.zip"));
+        QVERIFY2(m_proposed.last().endsWith("clicked.zip"),
+                 qPrintable(QStringLiteral("%1 clicks; asked: %2; refused: %3")
+                                .arg(clicks)
+                                .arg(m_proposed.mid(asked).join(u' '), refusedNames(refused, QString()).join(u' '))));
         QCOMPARE(refused.size(), 2);
         QCOMPARE(m_started->size(), 0);
     }
