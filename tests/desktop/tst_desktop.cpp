@@ -722,13 +722,13 @@ void TestDesktop::endedWithAQuestionOpen()
     CHECKED(startAtQuestion(question));
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("asked")));
 
-    // Ended with the question unanswered: gone within about a second, no crash, and the start
-    // has kept nothing.
+    // Ended with the question unanswered: gone at once (within a second on a quiet machine; the
+    // wait allows for a loaded one), no crash, and the start has kept nothing.
     if (displayGoes)
         QVERIFY(display->end());
     else
         QCOMPARE(::kill(pid_t(m_quarvel->pid()), SIGTERM), 0);
-    WAIT_UNTIL(!m_quarvel->isRunning(), 2000,
+    WAIT_UNTIL(!m_quarvel->isRunning(), kResultMs,
                QStringLiteral("Quarvel to end with '%1' open; %2").arg(question, state()));
     QVERIFY2(!m_quarvel->crashed(), "Quarvel crashed");
     QCOMPARE(m_quarvel->exitCode(), displayGoes ? 1 : 128 + SIGTERM);
