@@ -807,6 +807,8 @@ private slots:
         frame->findChild<CommandRegistry *>()->trigger("mnuViewFullScreen");
         verifyNormal();
         QTest::keyClick(frame->windowHandle(), Qt::Key_F11);
+        // With the focus in the page, the key comes to the frame once the page has left it.
+        QTRY_VERIFY(AppState::fullScreen);
         verifyFullScreen();
 
         // The bars come back within full screen; the palette is placed anew beside its button.
