@@ -825,6 +825,19 @@ private slots:
         bar->normalModeButton()->click();
         verifyNormal();
 
+        // A window manager that reports the window restored on its way to full screen: full
+        // screen ends, and comes back with the window's report of it; leaving it returns to the
+        // state of before (maximised).
+        frame->setWindowState(Qt::WindowMaximized);
+        frame->findChild<CommandRegistry *>()->trigger("mnuViewFullScreen");
+        frame->setWindowState(Qt::WindowNoState);
+        verifyNormal();
+        frame->setWindowState(Qt::WindowFullScreen);
+        verifyFullScreen();
+        frame->findChild<CommandRegistry *>()->trigger("mnuViewFullScreen");
+        QTRY_COMPARE(frame->windowState(), Qt::WindowMaximized);
+        frame->setWindowState(Qt::WindowNoState);
+
         // The status bar's full-screen panel in; the window manager out.
         frame->findChild<FrameStatusBar *>()->panelDoubleClicked(5);
         verifyFullScreen();
