@@ -9,11 +9,11 @@
 // The frame's keyboard shortcuts: an application event filter that sees every key before the
 // focused widget does (a page's view included) and runs the frame's commands for the keys of
 // ShortcutRules::decide. Every other key reaches the focused widget unchanged. With the focus in
-// a page, the page has it first: its scripts and the engine's own editing keys may use it, and
-// only a key the page leaves comes back (keyLeftByPage) for the page keys (back, forward,
-// refresh, find again, zoom) and the menus' keys. Elsewhere (the address bar, the side bar) the
-// menus' keys are window shortcuts and the page keys act from the window, as the widget's own
-// keys (Ctrl+A, C, V in a text field) allow.
+// a document's page, the page has it first: its scripts and the engine's own editing keys may
+// use it, and only a key the page leaves comes back (keyLeftByPage) for the page keys (back,
+// forward, refresh, find again, zoom) and the menus' keys. Elsewhere (the address bar, the side
+// bar and its small browser) the menus' keys are window shortcuts and the page keys act from the
+// window, as the widget's own keys (Ctrl+A, C, V in a text field) allow.
 class KeyboardShortcuts : public QObject
 {
     Q_OBJECT
