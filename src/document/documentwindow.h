@@ -3,6 +3,7 @@
 #include "abstractdocument.h"
 #include "autorefresh.h"
 
+#include <QKeyCombination>
 #include <QTimer>
 #include <QVariant>
 
@@ -88,6 +89,8 @@ signals:
     void popupIndicatorChanged(int icon);
     // A Flash placeholder was clicked: Flash is to be switched on.
     void flashEnableRequested();
+    // A key press the page left (WebBrowser::keyLeftByPage); direct connections only.
+    void keyLeftByPage(QKeyCombination key, bool autoRepeat, bool &taken);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -31,14 +31,23 @@ bool FullScreenMode::isOn() const
 
 void FullScreenMode::setFullScreen(bool on)
 {
-    if (on == AppState::fullScreen || m_switching)
+    if (m_switching)
+        return;
+    m_endedByWindow = false;
+    apply(on, true);
+}
+
+void FullScreenMode::apply(bool on, bool askWindow)
+{
+    if (on == AppState::fullScreen)
         return;
     m_switching = true;
     QMainWindow *frame = m_parts.frame;
     FullScreenBar *bar = m_parts.fullScreenBar;
     AppState::fullScreen = on;
     if (on) {
-        m_stateBefore = frame->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen);
+        if (askWindow)
+            m_stateBefore = frame->windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen);
         m_parts.chrome->bands()->setHolderShown(false);
         bar->barsButton()->setChecked(false);
         bar->barsButton()->setToolTip(loadResString(1188));
@@ -47,7 +56,8 @@ void FullScreenMode::setFullScreen(bool on)
         m_parts.sidebarDock->hide();
         m_parts.commands->setChecked(QStringLiteral("mnuViewStatusBar"), false);
         m_parts.commands->setChecked(QStringLiteral("mnuViewSidebar"), false);
-        frame->setWindowState(Qt::WindowFullScreen);
+        if (askWindow)
+            frame->setWindowState(Qt::WindowFullScreen);
     } else {
         m_parts.chrome->bands()->setHolderShown(true);
         bar->hide();
@@ -65,9 +75,19 @@ void FullScreenMode::setFullScreen(bool on)
 
 void FullScreenMode::onWindowStateChanged()
 {
-    if (AppState::fullScreen && !m_switching &&
-        !(m_parts.frame->windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized)))
-        setFullScreen(false);
+    if (m_switching)
+        return;
+    const Qt::WindowStates state = m_parts.frame->windowState();
+    if (AppState::fullScreen && !(state & (Qt::WindowFullScreen | Qt::WindowMinimized))) {
+        apply(false, true);
+        m_endedByWindow = true;
+    } else if (!AppState::fullScreen && m_endedByWindow && (state & Qt::WindowFullScreen)) {
+        // A window manager may report the window restored on its way to full screen (openbox
+        // does, from a maximised window, at times) and full screen just after: full screen goes
+        // on again, returning to the state kept when it was asked for.
+        m_endedByWindow = false;
+        apply(true, false);
+    }
 }
 
 void FullScreenMode::toggleBars()

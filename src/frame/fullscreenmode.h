@@ -29,7 +29,13 @@ public:
     void showNavigator(bool shown);
 
 private:
+    // Shows or hides the bars for full screen; askWindow: the window's state is asked for too
+    // (it is not when the window reported the state itself).
+    void apply(bool on, bool askWindow);
+
     const FrameParts &m_parts;
     Qt::WindowStates m_stateBefore = Qt::WindowNoState;
     bool m_switching = false;
+    // Full screen last ended because the window reported it had (not by the user's asking).
+    bool m_endedByWindow = false;
 };

@@ -438,6 +438,7 @@ DocumentWindow *MainWindow::createDocument()
     // A click on a Flash placeholder: switched on after the page's navigation check returned.
     connect(document, &DocumentWindow::flashEnableRequested, this, &MainWindow::toggleFlash,
             Qt::QueuedConnection);
+    m_input->watchPageKeys(document);
     return document;
 }
 

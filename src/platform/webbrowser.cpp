@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -148,6 +149,17 @@ void WebBrowser::usePage(BrowserPage *page)
                 bool cancel = false;
                 Q_EMIT newWindowRequested(wrapped, cancel);
             });
+}
+
+void WebBrowser::keyPressEvent(QKeyEvent *event)
+{
+    // The engine sends a copy of the key press here once the page has had it and left it; a
+    // key the page's scripts prevented or the engine used (typing, Ctrl+B in an editable area,
+    // the arrows, Ctrl+C) never comes. A press that reaches the view while it has no page to
+    // give it to comes here at once, the same way.
+    bool taken = false;
+    Q_EMIT keyLeftByPage(event->keyCombination(), event->isAutoRepeat(), taken);
+    event->setAccepted(taken);
 }
 
 QWebEnginePage *WebBrowser::page() const

@@ -2,6 +2,7 @@
 
 #include "browserpage.h"
 
+#include <QKeyCombination>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -124,6 +125,13 @@ signals:
     // A search of findText ended: the match now selected (1-based) and the number of matches
     // on the page, both 0 when there is none.
     void findFinished(int activeMatch, int matches);
+    // A key press the page left: neither its scripts nor the engine's own keys used it. Set
+    // taken when the key is used; otherwise it goes on to the widgets around the browser.
+    void keyLeftByPage(QKeyCombination key, bool autoRepeat, bool &taken);
+
+protected:
+    // The view hands on to its parent, this browser, each key press its page left.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Makes the page this browser's own: reports, media blocker and view.

@@ -135,6 +135,25 @@ QByteArray fileBytes(const QString &path)
 // Values a scenario writes over the seeded settings: "Section/Key" to value.
 using SettingsChanges = QMap<QString, QString>;
 
+// A page of the keyboard scenarios. Like the server's own pages it reports its first frame drawn
+// after its load as /drawn?PATH; every keydown it sees (modifier keys alone excepted) it reports
+// as /key?KEY ("/key?s", "/key?F11"), and it reports losing the focus as /blur. The script runs
+// at the end of the body, with the event of the keydown as e in onKey.
+QByteArray keysPage(const QByteArray &title, const QByteArray &body, const QByteArray &onKey,
+                    const QByteArray &script = QByteArray())
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title><style>body{font:24px sans-serif;color:#000;background:#fff;margin:40px}"
+           "</style></head><body onload=\"requestAnimationFrame(function(){"
+           "requestAnimationFrame(function(){new Image().src='/drawn?'+location.pathname})})\">"
+           "<h1>" + title + "</h1>" + body +
+           "<script>addEventListener('keydown',function(e){"
+           "if(['Control','Shift','Alt','Meta'].indexOf(e.key)>=0)return;"
+           "new Image().src='/key?'+encodeURIComponent(e.key);" + onKey + "});"
+           "addEventListener('blur',function(){new Image().src='/blur'});" + script +
+           "</script></body></html>";
+}
+
 // An X server of a scenario's own (no window manager), on a free display number Xvfb picks,
 // that can go away under Quarvel. DISPLAY names it while the object lives.
 class PrivateDisplay
@@ -211,6 +230,10 @@ private slots:
     void pipeAsAddress_data();
     void pipeAsAddress();
     void menuKeysWithSidebar();
+    void editingKeysInAnEditablePage();
+    void pageKeepsItsCtrlS();
+    void plainPageLeavesCaptionKeys();
+    void fixedShortcutsOnAPageTakingEveryKey();
     void unopenableAddress_data();
     void unopenableAddress();
     void coveredArticleKeepsItsPlace();
@@ -221,9 +244,10 @@ private:
     // Starts Quarvel on the home's settings as they are, and waits for the start-up question
     // named to show.
     void startAtQuestion(const QString &question);
-    // Seeds the home, starts Quarvel on the server's path and waits for its frame to show that
-    // page's title and for the page to be drawn; home page 1 is /page/9.
-    void startAt(const QString &path, const QString &pageTitle);
+    // Seeds the home (with the changes), starts Quarvel on the server's path and waits for its
+    // frame to show that page's title and for the page to be drawn; home page 1 is /page/9.
+    void startAt(const QString &path, const QString &pageTitle,
+                 const SettingsChanges &settings = {});
     // Whether the frame's title names the page ("Quarvel v2.7 - [Local page 2]").
     bool shows(const QString &pageTitle) const;
     bool showsPage(int page) const { return shows(TestServer::pageTitle(page)); }
@@ -290,10 +314,17 @@ void TestDesktop::cleanup()
     m_home.reset();
 }
 
-void TestDesktop::startAt(const QString &path, const QString &pageTitle)
+void TestDesktop::startAt(const QString &path, const QString &pageTitle,
+                          const SettingsChanges &settings)
 {
     QVERIFY2(m_home->seedSettings(m_server->url(QStringLiteral("/page/9"))),
              "Cannot seed the settings");
+    if (!settings.isEmpty()) {
+        SettingsStore store(m_home->settingsFile());
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+            store.write(it.key().section(u'/', 0, 0), it.key().section(u'/', 1), it.value());
+        QVERIFY2(!store.lastWriteFailed(), "Cannot write the settings");
+    }
     const qsizetype mark = m_server->mark();
     m_quarvel = std::make_unique<QuarvelProcess>(m_binary, *m_home);
     QVERIFY2(m_quarvel->start({m_server->url(path)}), "Quarvel did not start");
@@ -853,6 +884,146 @@ void TestDesktop::menuKeysWithSidebar()
                             .arg(letters[i]).arg(lefts[i]).arg(letters[i - 1]).arg(lefts[i - 1]);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+// In an editable area of a page the engine's own keys work, Ctrl+I and Ctrl+U among them,
+// although menu items show those keys too.
+void TestDesktop::editingKeysInAnEditablePage()
+{
+    // The area covers the page below its heading; each change reports the runs of text with
+    // their marks.
+    m_server->setRoute(
+        QStringLiteral("/editable"),
+        TestServer::Route("200 OK",
+                          keysPage("Editable",
+                                   "<div id=\"box\" contenteditable=\"true\" style=\"position:"
+                                   "fixed;left:0;right:0;top:120px;bottom:0;padding:40px;"
+                                   "font:64px serif;border-top:2px solid #888\"></div>",
+                                   QByteArray(),
+                                   "box.addEventListener('input',function(){"
+                                   "var runs=[].map.call(box.childNodes,function(n){"
+                                   "var m=n.nodeType==1?n:n.parentNode;"
+                                   "return n.textContent+(m.closest('i,em')?'/i':'')"
+                                   "+(m.closest('u')?'/u':'')});"
+                                   "new Image().src='/marks?'+encodeURIComponent(runs.join(' '))"
+                                   "});")));
+    CHECKED(startAt(QStringLiteral("/editable"), QStringLiteral("Editable")));
+    CHECKED(clickInPage());
+    const qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("ctrl+i")}));
+    QVERIFY(XDriver::type(QStringLiteral("ab"), kTypingDelayMs));
+    QVERIFY(XDriver::key({QStringLiteral("ctrl+i"), QStringLiteral("ctrl+u")}));
+    QVERIFY(XDriver::type(QStringLiteral("cd"), kTypingDelayMs));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/marks?ab%2Fi%20cd%2Fu")),
+               kResultMs,
+               QStringLiteral("'ab' in italics, 'cd' underlined; requests since: ") +
+                   m_server->logText(mark));
+    QVERIFY2(shows(QStringLiteral("Editable")), qPrintable(state()));
+}
+
+// A page that saves with Ctrl+S sees the key and keeps it: the frame's Search (Ctrl+S in the
+// Navigate menu) does not take the user away from the page.
+void TestDesktop::pageKeepsItsCtrlS()
+{
+    m_server->setRoute(QStringLiteral("/notebook"),
+                       TestServer::Route("200 OK",
+                                         keysPage("Notebook", "<p>Ctrl+S saves this notebook.</p>",
+                                                  "if(e.ctrlKey&&e.key=='s'){e.preventDefault();"
+                                                  "new Image().src='/saw-ctrl-s'}")));
+    CHECKED(startAt(QStringLiteral("/notebook"), QStringLiteral("Notebook"),
+                    {{QStringLiteral("Sites/SitesSearch"), m_server->url(QStringLiteral("/page/8"))}}));
+    CHECKED(clickInPage());
+    const qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("ctrl+s")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/saw-ctrl-s")), kResultMs,
+               QStringLiteral("the page's report of Ctrl+S; requests since: ") +
+                   m_server->logText(mark));
+    // F5, which the page leaves, comes back to the frame after Ctrl+S would have: the notebook
+    // loads again, and Search never went to its page.
+    CHECKED(pressInFrame({QStringLiteral("F5")}));
+    WAIT_UNTIL(m_server->countSince(mark, QStringLiteral("/notebook")) > 0, kResultMs,
+               QStringLiteral("the notebook again on F5; requests since: ") + m_server->logText(mark));
+    WAIT_UNTIL(shows(QStringLiteral("Notebook")), kResultMs, state());
+    QVERIFY2(m_server->countSince(mark, QStringLiteral("/page/8")) == 0,
+             qPrintable(QStringLiteral("Ctrl+S ran Search: ") + m_server->logText(mark)));
+}
+
+// On a page that leaves the keys, Ctrl+F and F11 reach the page and then run their commands:
+// the find bar opens (taking the focus from the page), the frame goes full screen.
+void TestDesktop::plainPageLeavesCaptionKeys()
+{
+    m_server->setRoute(QStringLiteral("/plain"),
+                       TestServer::Route("200 OK", keysPage("Plain", "<p>Find the needle here.</p>",
+                                                            QByteArray(),
+                                                            "var n=0;addEventListener('resize',"
+                                                            "function(){fetch('/width?'+(++n)+'='"
+                                                            "+innerWidth)});")));
+    CHECKED(startAt(QStringLiteral("/plain"), QStringLiteral("Plain")));
+    CHECKED(clickInPage());
+    qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("ctrl+f")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/blur")), kResultMs,
+               QStringLiteral("the find bar to take the focus from the page; requests since: ") +
+                   m_server->logText(mark));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/key?f")), kResultMs,
+               QStringLiteral("the page's report of Ctrl+F; requests since: ") + m_server->logText(mark));
+    QVERIFY(XDriver::type(QStringLiteral("needle"), kTypingDelayMs));
+    QVERIFY(XDriver::key({QStringLiteral("Return")}));
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("find")));
+
+    const QString frame = m_quarvel->frameWindow();
+    const QRect before = XDriver::windowGeometry(frame);
+    CHECKED(clickInPage());
+    mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("F11")}));
+    WAIT_UNTIL(XDriver::windowGeometry(frame).height() > before.height(), kResultMs,
+               QStringLiteral("full screen on F11; the frame at %1,%2 %3x%4")
+                   .arg(XDriver::windowGeometry(frame).x())
+                   .arg(XDriver::windowGeometry(frame).y())
+                   .arg(XDriver::windowGeometry(frame).width())
+                   .arg(XDriver::windowGeometry(frame).height()));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/key?F11")), kResultMs,
+               QStringLiteral("the page's report of F11; requests since: ") + m_server->logText(mark));
+    // The bars and the side bar go: the page spans the screen. Its reports may come in any order.
+    const auto pageWidth = [&] {
+        QMap<int, int> widths; // by the number of the report
+        for (const QString &target : m_server->targets(mark).filter(QStringLiteral("/width?"))) {
+            const QString report = target.section(u'?', 1);
+            widths.insert(report.section(u'=', 0, 0).toInt(), report.section(u'=', 1).toInt());
+        }
+        return widths.isEmpty() ? 0 : widths.last();
+    };
+    WAIT_UNTIL(pageWidth() >= 1270, kResultMs,
+               QStringLiteral("the page as wide as the screen; requests since: ") +
+                   m_server->logText(mark));
+}
+
+// Ctrl+N and Ctrl+Tab act before the page, even on a page that takes every key it sees.
+void TestDesktop::fixedShortcutsOnAPageTakingEveryKey()
+{
+    m_server->setRoute(QStringLiteral("/greedy"),
+                       TestServer::Route("200 OK", keysPage("Greedy", "<p>Every key is mine.</p>",
+                                                            "e.preventDefault()")));
+    CHECKED(startAt(QStringLiteral("/greedy"), QStringLiteral("Greedy")));
+    CHECKED(clickInPage());
+    const qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("x")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/key?x")), kResultMs,
+               QStringLiteral("the page's report of x; requests since: ") + m_server->logText(mark));
+    // Ctrl+N opens home page 1 in a new tab; Ctrl+Tab there wraps back to the greedy page, and
+    // Ctrl+Tab in it goes on to the new tab again.
+    CHECKED(pressInFrame({QStringLiteral("ctrl+n")}));
+    WAIT_UNTIL(showsPage(9), kResultMs, QStringLiteral("home page 1 on Ctrl+N; ") + state());
+    CHECKED(pressInFrame({QStringLiteral("ctrl+Tab")}));
+    WAIT_UNTIL(shows(QStringLiteral("Greedy")), kResultMs,
+               QStringLiteral("the greedy page on Ctrl+Tab; ") + state());
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("greedy")));
+    CHECKED(pressInFrame({QStringLiteral("ctrl+Tab")}));
+    WAIT_UNTIL(showsPage(9), kResultMs,
+               QStringLiteral("home page 1 on Ctrl+Tab from the greedy page; ") + state());
+    const QStringList seen = m_server->targets(mark).filter(QStringLiteral("/key?"));
+    QVERIFY2(seen == QStringList({QStringLiteral("/key?x")}),
+             qPrintable(QStringLiteral("The page saw keys the frame took: ") + seen.join(u' ')));
 }
 
 void TestDesktop::unopenableAddress_data()

@@ -1,5 +1,6 @@
 #include "platform/browserpage.h"
 #include "platform/webbrowser.h"
+#include "pagescript.h"
 #include "testserver.h"
 
 #include <QQuickWidget>
@@ -22,20 +23,6 @@ QByteArray tallPage()
     for (int i = 1; i <= 120; ++i)
         rows += "<p>Row " + QByteArray::number(i) + "</p>";
     return "<html><body>" + rows + "<input id=field>" + rows + "</body></html>";
-}
-
-// The value of a script run in the page; invalid when it gives none in time.
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return {};
-    return result;
 }
 
 } // namespace
@@ -76,7 +63,7 @@ private slots:
         QVERIFY(loaded.wait(30000));
         // Blocked or not a video, the element ends in an error; asked for, it was asked first.
         QTRY_VERIFY_WITH_TIMEOUT(
-            evaluate(browser.page(), QStringLiteral("document.getElementById('v').error !== null")).toBool(), 30000);
+            evaluateInPage(browser.page(), QStringLiteral("document.getElementById('v').error !== null")).toBool(), 30000);
         QCOMPARE(m_server.countSince(mark, clip) > 0, videos);
     }
 
@@ -144,7 +131,7 @@ private slots:
         QCOMPARE(loaded.last().at(0).toBool(), true);
         QCOMPARE(browser.page()->title(), QStringLiteral("Links"));
         loaded.clear();
-        evaluate(browser.page(), QStringLiteral("document.getElementById('l').click(); true"));
+        evaluateInPage(browser.page(), QStringLiteral("document.getElementById('l').click(); true"));
         QVERIFY(loaded.wait(10000));
         QCOMPARE(loaded.last().at(0).toBool(), false);
     }
@@ -171,8 +158,8 @@ private slots:
         QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
         browser.navigate(m_server.url(QStringLiteral("/tall")));
         QVERIFY(loaded.wait(30000));
-        evaluate(page, QStringLiteral("window.scrollTo(0, 900); document.getElementById('field').value = 'typed'"));
-        QTRY_COMPARE(evaluate(page, QStringLiteral("window.scrollY")).toInt(), 900);
+        evaluateInPage(page, QStringLiteral("window.scrollTo(0, 900); document.getElementById('field').value = 'typed'"));
+        QTRY_COMPARE(evaluateInPage(page, QStringLiteral("window.scrollY")).toInt(), 900);
 
         auto *drawing = browser.findChild<QQuickWidget *>();
         QVERIFY(drawing);
@@ -198,8 +185,8 @@ private slots:
         if (graphics)
             QTRY_COMPARE(madeAnew.count(), 1);
         QCOMPARE(browser.page(), page);
-        QCOMPARE(evaluate(page, QStringLiteral("window.scrollY")).toInt(), 900);
-        QCOMPARE(evaluate(page, QStringLiteral("document.getElementById('field').value")).toString(),
+        QCOMPARE(evaluateInPage(page, QStringLiteral("window.scrollY")).toInt(), 900);
+        QCOMPARE(evaluateInPage(page, QStringLiteral("document.getElementById('field').value")).toString(),
                  QStringLiteral("typed"));
         QCOMPARE(loadStarted.count(), 0);
     }
