@@ -577,14 +577,20 @@ void TestDesktop::tabs()
 void TestDesktop::endedBySignal_data()
 {
     QTest::addColumn<bool>("withDialog");
-    QTest::newRow("frame") << false;
+    QTest::addColumn<QList<int>>("signalNumbers");
+    QTest::newRow("frame") << false << QList<int>{SIGTERM};
     // A modal dialog's own event loop runs when the signal comes: the close still runs.
-    QTest::newRow("Open dialog open") << true;
+    QTest::newRow("Open dialog open") << true << QList<int>{SIGTERM};
+    // A closing terminal and the session's end send theirs together: one end.
+    QTest::newRow("frame, SIGTERM and SIGHUP together") << false << QList<int>{SIGTERM, SIGHUP};
+    QTest::newRow("Open dialog open, SIGHUP and SIGTERM together")
+        << true << QList<int>{SIGHUP, SIGTERM};
 }
 
 void TestDesktop::endedBySignal()
 {
     QFETCH(bool, withDialog);
+    QFETCH(QList<int>, signalNumbers);
     CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
     // The quick notes are the side bar's first section, open at the frame's left edge: a click
     // in them lets them take keys.
@@ -604,9 +610,14 @@ void TestDesktop::endedBySignal()
 
     // What log-out and kill send: the program closes as its own close does, asking nothing,
     // and is gone within a few seconds.
-    QCOMPARE(::kill(pid_t(m_quarvel->pid()), SIGTERM), 0);
+    for (const int signalNumber : signalNumbers)
+        QCOMPARE(::kill(pid_t(m_quarvel->pid()), signalNumber), 0);
     WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
-               QStringLiteral("Quarvel to end after SIGTERM; ") + state());
+               QStringLiteral("Quarvel to end after the signal; ") + state());
+    QVERIFY2(!m_quarvel->crashed(), "Quarvel was ended by a signal, not by its close");
+    // Signals sent together may come in either order: the status names the first that came.
+    QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
+             qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
     const QString notesFile = m_home->filePath(QStringLiteral("data/Quarvel/notes.qvr"));
     QVERIFY2(QString::fromUtf8(fileBytes(notesFile)).contains(note),
              qPrintable(QStringLiteral("The notes file holds '%1'")
@@ -675,23 +686,38 @@ void TestDesktop::endedWithAQuestionOpen_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<SettingsChanges>("settings");
+    // How the program is ended: the display goes, or these signals come together.
     QTest::addColumn<bool>("displayGoes");
+    QTest::addColumn<QList<int>>("signalNumbers");
     QTest::addColumn<QByteArray>("layout");
     const SettingsChanges crashed{{"Settings/PrevSessionCrashed", "True"}};
     const SettingsChanges restore{{"General/LoadAction", "2"},
                                          {"Settings/DocumentCount", "1"},
                                          {"Settings/Document1", m_server->url("/page/2")}};
     const SettingsChanges defaultBrowser{{"General/CheckIfDefault", "True"}};
-    for (const bool displayGoes : {false, true}) {
-        const char *how = displayGoes ? "display gone" : "SIGTERM";
-        QTest::addRow("crash notice, %s", how) << "Warning!" << crashed << displayGoes << QByteArray();
-        QTest::addRow("restore question, %s", how)
-            << "Load Saved Documents" << restore << displayGoes << QByteArray();
+    const struct
+    {
+        const char *name;
+        bool displayGoes;
+        QList<int> signalNumbers;
+    } ends[] = {
+        {"SIGTERM", false, {SIGTERM}},
+        {"SIGTERM and SIGHUP together", false, {SIGTERM, SIGHUP}},
+        {"display gone", true, {}},
+    };
+    for (const auto &end : ends) {
+        const char *how = end.name;
+        QTest::addRow("crash notice, %s", how)
+            << "Warning!" << crashed << end.displayGoes << end.signalNumbers << QByteArray();
+        QTest::addRow("restore question, %s", how) << "Load Saved Documents" << restore
+                                                    << end.displayGoes << end.signalNumbers << QByteArray();
         QTest::addRow("default-browser question, %s", how)
-            << "Association Checking..." << defaultBrowser << displayGoes << QByteArray();
+            << "Association Checking..." << defaultBrowser << end.displayGoes << end.signalNumbers
+            << QByteArray();
         // A toolbar layout that is not text: the notice that it was set aside.
         QTest::addRow("unusable-file notice, %s", how)
-            << "Quarvel" << SettingsChanges() << displayGoes << QByteArray("\xff\xfe<\0b\0>\0", 8);
+            << "Quarvel" << SettingsChanges() << end.displayGoes << end.signalNumbers
+            << QByteArray("\xff\xfe<\0b\0>\0", 8);
     }
 }
 
@@ -700,6 +726,7 @@ void TestDesktop::endedWithAQuestionOpen()
     QFETCH(QString, question);
     QFETCH(SettingsChanges, settings);
     QFETCH(bool, displayGoes);
+    QFETCH(QList<int>, signalNumbers);
     QFETCH(QByteArray, layout);
     const QString layoutFile = m_home->filePath(QStringLiteral("data/Quarvel/layout.xml"));
     if (!layout.isEmpty()) {
@@ -726,12 +753,16 @@ void TestDesktop::endedWithAQuestionOpen()
     // has kept nothing.
     if (displayGoes)
         QVERIFY(display->end());
-    else
-        QCOMPARE(::kill(pid_t(m_quarvel->pid()), SIGTERM), 0);
+    for (const int signalNumber : signalNumbers)
+        QCOMPARE(::kill(pid_t(m_quarvel->pid()), signalNumber), 0);
     WAIT_UNTIL(!m_quarvel->isRunning(), 2000,
                QStringLiteral("Quarvel to end with '%1' open; %2").arg(question, state()));
     QVERIFY2(!m_quarvel->crashed(), "Quarvel crashed");
-    QCOMPARE(m_quarvel->exitCode(), displayGoes ? 1 : 128 + SIGTERM);
+    if (displayGoes)
+        QCOMPARE(m_quarvel->exitCode(), 1);
+    else
+        QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
+                 qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
     QCOMPARE(fileBytes(m_home->settingsFile()), before);
     if (!layout.isEmpty()) {
         QCOMPARE(fileBytes(layoutFile), layout);
