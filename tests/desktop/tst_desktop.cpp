@@ -4,6 +4,7 @@
 // screenshot of its end in the build's desktop-screens folder (or $QUARVEL_DESKTOP_SCREENS).
 
 #include "core/settingsstore.h"
+#include "sidebar/websitegroups.h"
 #include "desktophome.h"
 #include "quarvelprocess.h"
 #include "testserver.h"
@@ -205,6 +206,7 @@ private slots:
     void tabs();
     void endedBySignal_data();
     void endedBySignal();
+    void endedByDisplayLoss_data();
     void endedByDisplayLoss();
     void endedWithAQuestionOpen_data();
     void endedWithAQuestionOpen();
@@ -637,8 +639,41 @@ void TestDesktop::endedBySignal()
              qPrintable(QStringLiteral("The next start showed more than its frame; ") + state()));
 }
 
+void TestDesktop::endedByDisplayLoss_data()
+{
+    // What opens the dialog: keys pressed in the frame; then a page of the server typed as the
+    // address (a page that opens one itself), or a double click on the first website group in
+    // the favorites section (a group with a password). The options dialog shows the page given
+    // (1 to 12); the other dialogs give 0.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("openGroup");
+    QTest::addColumn<int>("optionsPage");
+    QTest::newRow("frame") << QStringList() << QString() << false << 0;
+    const QStringList options{QStringLiteral("alt+v"), QStringLiteral("o")};
+    for (int page = 1; page <= 12; ++page)
+        QTest::addRow("options page %d", page) << options << QString() << false << page;
+    QTest::newRow("About box") << QStringList{"alt+h", "a"} << QString() << false << 0;
+    QTest::newRow("Print Preview") << QStringList{"alt+f", "v"} << QString() << false << 0;
+    QTest::newRow("Save As") << QStringList{"alt+f", "a"} << QString() << false << 0;
+    QTest::newRow("quick search") << QStringList{"F9"} << QString() << false << 0;
+    QTest::newRow("page's alert") << QStringList() << QStringLiteral("/alert") << false << 0;
+    QTest::newRow("password prompt") << QStringList{"alt+v", "f"} << QString() << true << 0;
+}
+
 void TestDesktop::endedByDisplayLoss()
 {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, path);
+    QFETCH(bool, openGroup);
+    QFETCH(int, optionsPage);
+    m_server->setRoute(QStringLiteral("/alert"),
+                       TestServer::Route("200 OK", "<title>Alert</title><script>"
+                                                   "addEventListener('load',function(){"
+                                                   "alert('The display goes');});</script>"));
+    QVERIFY(WebsiteGroups(m_home->filePath(QStringLiteral("data/Quarvel/groups")))
+                .saveGroup(QStringLiteral("Locked"), true, QStringLiteral("secret"),
+                           {m_server->url(QStringLiteral("/page/2"))}));
     // An X server of this scenario's own, which goes away under Quarvel.
     PrivateDisplay display;
     QVERIFY2(display.isValid(), "Xvfb did not give a display of its own");
@@ -650,16 +685,44 @@ void TestDesktop::endedByDisplayLoss()
              "xdotool could not click");
     const QString note = QStringLiteral("display gone");
     QVERIFY2(XDriver::type(note, kTypingDelayMs), "xdotool could not type");
+    // A setting changed in the run: View > Interface > Status Bar hides the status bar.
+    QVERIFY(XDriver::key({QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")}));
     const QString notesFile = m_home->filePath(QStringLiteral("data/Quarvel/notes.qvr"));
+
+    if (!keys.isEmpty() || !path.isEmpty()) {
+        if (!path.isEmpty()) {
+            QVERIFY(XDriver::key({QStringLiteral("alt+d")}));
+            QTest::qWait(kTypingDelayMs);
+            QVERIFY(XDriver::type(m_server->url(path), kTypingDelayMs / 4));
+            keys = QStringList{QStringLiteral("Return")};
+        }
+        QVERIFY(XDriver::key(keys));
+        // The groups' list fills the lower third of the favorites section, its first row at its
+        // top, two thirds down the frame (which has the same size in every run without a window
+        // manager).
+        if (openGroup)
+            QVERIFY(XDriver::click(QPoint(rect.x() + 60, rect.y() + rect.height() * 2 / 3 + 2), 2));
+        WAIT_UNTIL(!m_quarvel->otherWindows().isEmpty(), kResultMs,
+                   QStringLiteral("a dialog after %1; %2").arg(keys.join(u' '), state()));
+        // The options dialog opens on its first page with the focus in its tree of pages.
+        for (int page = 1; page < optionsPage; ++page)
+            QVERIFY(XDriver::key({QStringLiteral("Down")}));
+        QTest::qWait(500); // the page drawn, for the screenshot
+    }
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("typed")));
 
     QVERIFY(display.end());
     WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
                QStringLiteral("Quarvel to end when its display went"));
-    QVERIFY2(!m_quarvel->crashed(), "Quarvel crashed when its display went");
+    QVERIFY2(!m_quarvel->crashed(),
+             qPrintable(QStringLiteral("Quarvel crashed when its display went:\n") +
+                        m_quarvel->errorTail()));
+    QCOMPARE(m_quarvel->exitCode(), 1);
     QVERIFY2(QString::fromUtf8(fileBytes(notesFile)).contains(note),
              qPrintable(QStringLiteral("The notes file holds '%1'")
                             .arg(QString::fromUtf8(fileBytes(notesFile)))));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("StatusBarVisible")),
+             QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("PrevSessionCrashed")),
              QStringLiteral("False"));
 }
