@@ -603,6 +603,8 @@ void TestDesktop::endedBySignal()
              "xdotool could not click");
     const QString note = QStringLiteral("milk and bread");
     QVERIFY2(XDriver::type(note, kTypingDelayMs), "xdotool could not type");
+    // A setting changed in the run: View > Interface > Status Bar hides the status bar.
+    CHECKED(pressInFrame({QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")}));
     if (withDialog) {
         CHECKED(pressInFrame({QStringLiteral("ctrl+o")}));
         WAIT_UNTIL(!m_quarvel->otherWindows().isEmpty(), kResultMs,
@@ -625,6 +627,8 @@ void TestDesktop::endedBySignal()
              qPrintable(QStringLiteral("The notes file holds '%1'")
                             .arg(QString::fromUtf8(fileBytes(notesFile)))));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("PrevSessionCrashed")),
+             QStringLiteral("False"));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("StatusBarVisible")),
              QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("DocumentCount")),
              QStringLiteral("1"));
