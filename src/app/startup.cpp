@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "displayloss.h"
 #include "firstpage.h"
 #include "splashscreen.h"
 #include "core/appstate.h"
@@ -57,30 +58,6 @@ namespace {
 
 // How long the program may take to end once a termination signal came.
 constexpr int kEndWithinMs = 5000;
-
-// The frame, from its construction on. When the X connection breaks, the platform plugin
-// warns and then ends the process (exit) from inside the event loop: the warning is the last
-// moment the frame is whole, so its close runs then, and the process ends right after it
-// with the plugin's status (what exit would tear down after it is not safe to tear down with
-// the frame and the engine still there).
-QPointer<MainWindow> s_runningFrame;
-QtMessageHandler s_nextMessageHandler = nullptr;
-
-void closeWhenTheDisplayGoes(QtMsgType type, const QMessageLogContext &context,
-                             const QString &message)
-{
-    if (s_nextMessageHandler)
-        s_nextMessageHandler(type, context, message);
-    if (type != QtWarningMsg || !message.startsWith(QLatin1String("The X11 connection broke")))
-        return;
-    MainWindow *frame = s_runningFrame.data();
-    s_runningFrame.clear();
-    if (frame && frame->hasLoaded())
-        frame->endSession();
-    else if (frame)
-        frame->abandonStart();
-    std::_Exit(1);
-}
 
 // The program is asked to end from outside with the given exit status: through the close once
 // the frame has loaded, leaving the event loop (when it runs yet); before that, with nothing of
@@ -161,9 +138,16 @@ int runApplication(int &argc, char **argv)
 
     frame = new MainWindow;
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    // The display going away during the start, or later, takes the same road.
-    s_runningFrame = frame;
-    s_nextMessageHandler = qInstallMessageHandler(closeWhenTheDisplayGoes);
+    // The display going away during the start, or later, takes the same road; the process then
+    // ends with the xcb plugin's status.
+    DisplayLoss::watch({[&frame] {
+                            if (frame && frame->hasLoaded())
+                                frame->endSession();
+                            else if (frame)
+                                frame->abandonStart();
+                        },
+                        [] { std::_Exit(1); },
+                        [] { TerminationSignals::endAfter(kEndWithinMs, 1); }});
     // What is queued by now (the splash's and the prepared page's own events) is delivered
     // before the load steps; input waits for the frame. The engine carries the first page's
     // load on only while the event loop waits: the page gets the loop before the frame shows.
@@ -176,6 +160,7 @@ int runApplication(int &argc, char **argv)
     // Asked to end as the load completed: the close has run, and there is no event loop yet
     // to leave.
     if (frame->hasUnloaded()) {
+        DisplayLoss::stopWatching();
         delete frame.data();
         delete splash;
         SingleInstance::releaseInstanceMutex();
@@ -202,8 +187,7 @@ int runApplication(int &argc, char **argv)
     // Everything is saved: whatever of the engine's still holds on (a file it is stuck opening)
     // does not keep the process, or the instance lock, beyond kEndWithinMs.
     TerminationSignals::endAfter(kEndWithinMs, status);
-    qInstallMessageHandler(s_nextMessageHandler);
-    s_runningFrame.clear();
+    DisplayLoss::stopWatching();
     // A frame the session's end closed is still there (it was only hidden).
     delete frame.data();
     SingleInstance::releaseInstanceMutex();

@@ -4,6 +4,7 @@
 // screenshot of its end in the build's desktop-screens folder (or $QUARVEL_DESKTOP_SCREENS).
 
 #include "core/settingsstore.h"
+#include "sidebar/websitegroups.h"
 #include "desktophome.h"
 #include "quarvelprocess.h"
 #include "testserver.h"
@@ -224,6 +225,7 @@ private slots:
     void tabs();
     void endedBySignal_data();
     void endedBySignal();
+    void endedByDisplayLoss_data();
     void endedByDisplayLoss();
     void endedWithAQuestionOpen_data();
     void endedWithAQuestionOpen();
@@ -608,14 +610,20 @@ void TestDesktop::tabs()
 void TestDesktop::endedBySignal_data()
 {
     QTest::addColumn<bool>("withDialog");
-    QTest::newRow("frame") << false;
+    QTest::addColumn<QList<int>>("signalNumbers");
+    QTest::newRow("frame") << false << QList<int>{SIGTERM};
     // A modal dialog's own event loop runs when the signal comes: the close still runs.
-    QTest::newRow("Open dialog open") << true;
+    QTest::newRow("Open dialog open") << true << QList<int>{SIGTERM};
+    // A closing terminal and the session's end send theirs together: one end.
+    QTest::newRow("frame, SIGTERM and SIGHUP together") << false << QList<int>{SIGTERM, SIGHUP};
+    QTest::newRow("Open dialog open, SIGHUP and SIGTERM together")
+        << true << QList<int>{SIGHUP, SIGTERM};
 }
 
 void TestDesktop::endedBySignal()
 {
     QFETCH(bool, withDialog);
+    QFETCH(QList<int>, signalNumbers);
     CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
     // The quick notes are the side bar's first section, open at the frame's left edge: a click
     // in them lets them take keys.
@@ -626,6 +634,8 @@ void TestDesktop::endedBySignal()
              "xdotool could not click");
     const QString note = QStringLiteral("milk and bread");
     QVERIFY2(XDriver::type(note, kTypingDelayMs), "xdotool could not type");
+    // A setting changed in the run: View > Interface > Status Bar hides the status bar.
+    CHECKED(pressInFrame({QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")}));
     if (withDialog) {
         CHECKED(pressInFrame({QStringLiteral("ctrl+o")}));
         WAIT_UNTIL(!m_quarvel->otherWindows().isEmpty(), kResultMs,
@@ -635,14 +645,21 @@ void TestDesktop::endedBySignal()
 
     // What log-out and kill send: the program closes as its own close does, asking nothing,
     // and is gone within a few seconds.
-    QCOMPARE(::kill(pid_t(m_quarvel->pid()), SIGTERM), 0);
+    for (const int signalNumber : signalNumbers)
+        QCOMPARE(::kill(pid_t(m_quarvel->pid()), signalNumber), 0);
     WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
-               QStringLiteral("Quarvel to end after SIGTERM; ") + state());
+               QStringLiteral("Quarvel to end after the signal; ") + state());
+    QVERIFY2(!m_quarvel->crashed(), "Quarvel was ended by a signal, not by its close");
+    // Signals sent together may come in either order: the status names the first that came.
+    QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
+             qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
     const QString notesFile = m_home->filePath(QStringLiteral("data/Quarvel/notes.qvr"));
     QVERIFY2(QString::fromUtf8(fileBytes(notesFile)).contains(note),
              qPrintable(QStringLiteral("The notes file holds '%1'")
                             .arg(QString::fromUtf8(fileBytes(notesFile)))));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("PrevSessionCrashed")),
+             QStringLiteral("False"));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("StatusBarVisible")),
              QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("DocumentCount")),
              QStringLiteral("1"));
@@ -657,8 +674,41 @@ void TestDesktop::endedBySignal()
              qPrintable(QStringLiteral("The next start showed more than its frame; ") + state()));
 }
 
+void TestDesktop::endedByDisplayLoss_data()
+{
+    // What opens the dialog: keys pressed in the frame; then a page of the server typed as the
+    // address (a page that opens one itself), or a double click on the first website group in
+    // the favorites section (a group with a password). The options dialog shows the page given
+    // (1 to 12); the other dialogs give 0.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("openGroup");
+    QTest::addColumn<int>("optionsPage");
+    QTest::newRow("frame") << QStringList() << QString() << false << 0;
+    const QStringList options{QStringLiteral("alt+v"), QStringLiteral("o")};
+    for (int page = 1; page <= 12; ++page)
+        QTest::addRow("options page %d", page) << options << QString() << false << page;
+    QTest::newRow("About box") << QStringList{"alt+h", "a"} << QString() << false << 0;
+    QTest::newRow("Print Preview") << QStringList{"alt+f", "v"} << QString() << false << 0;
+    QTest::newRow("Save As") << QStringList{"alt+f", "a"} << QString() << false << 0;
+    QTest::newRow("quick search") << QStringList{"F9"} << QString() << false << 0;
+    QTest::newRow("page's alert") << QStringList() << QStringLiteral("/alert") << false << 0;
+    QTest::newRow("password prompt") << QStringList{"alt+v", "f"} << QString() << true << 0;
+}
+
 void TestDesktop::endedByDisplayLoss()
 {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, path);
+    QFETCH(bool, openGroup);
+    QFETCH(int, optionsPage);
+    m_server->setRoute(QStringLiteral("/alert"),
+                       TestServer::Route("200 OK", "<title>Alert</title><script>"
+                                                   "addEventListener('load',function(){"
+                                                   "alert('The display goes');});</script>"));
+    QVERIFY(WebsiteGroups(m_home->filePath(QStringLiteral("data/Quarvel/groups")))
+                .saveGroup(QStringLiteral("Locked"), true, QStringLiteral("secret"),
+                           {m_server->url(QStringLiteral("/page/2"))}));
     // An X server of this scenario's own, which goes away under Quarvel.
     PrivateDisplay display;
     QVERIFY2(display.isValid(), "Xvfb did not give a display of its own");
@@ -670,16 +720,44 @@ void TestDesktop::endedByDisplayLoss()
              "xdotool could not click");
     const QString note = QStringLiteral("display gone");
     QVERIFY2(XDriver::type(note, kTypingDelayMs), "xdotool could not type");
+    // A setting changed in the run: View > Interface > Status Bar hides the status bar.
+    QVERIFY(XDriver::key({QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")}));
     const QString notesFile = m_home->filePath(QStringLiteral("data/Quarvel/notes.qvr"));
+
+    if (!keys.isEmpty() || !path.isEmpty()) {
+        if (!path.isEmpty()) {
+            QVERIFY(XDriver::key({QStringLiteral("alt+d")}));
+            QTest::qWait(kTypingDelayMs);
+            QVERIFY(XDriver::type(m_server->url(path), kTypingDelayMs / 4));
+            keys = QStringList{QStringLiteral("Return")};
+        }
+        QVERIFY(XDriver::key(keys));
+        // The groups' list fills the lower third of the favorites section, its first row at its
+        // top, two thirds down the frame (which has the same size in every run without a window
+        // manager).
+        if (openGroup)
+            QVERIFY(XDriver::click(QPoint(rect.x() + 60, rect.y() + rect.height() * 2 / 3 + 2), 2));
+        WAIT_UNTIL(!m_quarvel->otherWindows().isEmpty(), kResultMs,
+                   QStringLiteral("a dialog after %1; %2").arg(keys.join(u' '), state()));
+        // The options dialog opens on its first page with the focus in its tree of pages.
+        for (int page = 1; page < optionsPage; ++page)
+            QVERIFY(XDriver::key({QStringLiteral("Down")}));
+        QTest::qWait(500); // the page drawn, for the screenshot
+    }
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("typed")));
 
     QVERIFY(display.end());
     WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
                QStringLiteral("Quarvel to end when its display went"));
-    QVERIFY2(!m_quarvel->crashed(), "Quarvel crashed when its display went");
+    QVERIFY2(!m_quarvel->crashed(),
+             qPrintable(QStringLiteral("Quarvel crashed when its display went:\n") +
+                        m_quarvel->errorTail()));
+    QCOMPARE(m_quarvel->exitCode(), 1);
     QVERIFY2(QString::fromUtf8(fileBytes(notesFile)).contains(note),
              qPrintable(QStringLiteral("The notes file holds '%1'")
                             .arg(QString::fromUtf8(fileBytes(notesFile)))));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("StatusBarVisible")),
+             QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("PrevSessionCrashed")),
              QStringLiteral("False"));
 }
@@ -706,23 +784,38 @@ void TestDesktop::endedWithAQuestionOpen_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<SettingsChanges>("settings");
+    // How the program is ended: the display goes, or these signals come together.
     QTest::addColumn<bool>("displayGoes");
+    QTest::addColumn<QList<int>>("signalNumbers");
     QTest::addColumn<QByteArray>("layout");
     const SettingsChanges crashed{{"Settings/PrevSessionCrashed", "True"}};
     const SettingsChanges restore{{"General/LoadAction", "2"},
                                          {"Settings/DocumentCount", "1"},
                                          {"Settings/Document1", m_server->url("/page/2")}};
     const SettingsChanges defaultBrowser{{"General/CheckIfDefault", "True"}};
-    for (const bool displayGoes : {false, true}) {
-        const char *how = displayGoes ? "display gone" : "SIGTERM";
-        QTest::addRow("crash notice, %s", how) << "Warning!" << crashed << displayGoes << QByteArray();
-        QTest::addRow("restore question, %s", how)
-            << "Load Saved Documents" << restore << displayGoes << QByteArray();
+    const struct
+    {
+        const char *name;
+        bool displayGoes;
+        QList<int> signalNumbers;
+    } ends[] = {
+        {"SIGTERM", false, {SIGTERM}},
+        {"SIGTERM and SIGHUP together", false, {SIGTERM, SIGHUP}},
+        {"display gone", true, {}},
+    };
+    for (const auto &end : ends) {
+        const char *how = end.name;
+        QTest::addRow("crash notice, %s", how)
+            << "Warning!" << crashed << end.displayGoes << end.signalNumbers << QByteArray();
+        QTest::addRow("restore question, %s", how) << "Load Saved Documents" << restore
+                                                    << end.displayGoes << end.signalNumbers << QByteArray();
         QTest::addRow("default-browser question, %s", how)
-            << "Association Checking..." << defaultBrowser << displayGoes << QByteArray();
+            << "Association Checking..." << defaultBrowser << end.displayGoes << end.signalNumbers
+            << QByteArray();
         // A toolbar layout that is not text: the notice that it was set aside.
         QTest::addRow("unusable-file notice, %s", how)
-            << "Quarvel" << SettingsChanges() << displayGoes << QByteArray("\xff\xfe<\0b\0>\0", 8);
+            << "Quarvel" << SettingsChanges() << end.displayGoes << end.signalNumbers
+            << QByteArray("\xff\xfe<\0b\0>\0", 8);
     }
 }
 
@@ -731,6 +824,7 @@ void TestDesktop::endedWithAQuestionOpen()
     QFETCH(QString, question);
     QFETCH(SettingsChanges, settings);
     QFETCH(bool, displayGoes);
+    QFETCH(QList<int>, signalNumbers);
     QFETCH(QByteArray, layout);
     const QString layoutFile = m_home->filePath(QStringLiteral("data/Quarvel/layout.xml"));
     if (!layout.isEmpty()) {
@@ -757,12 +851,16 @@ void TestDesktop::endedWithAQuestionOpen()
     // wait allows for a loaded one), no crash, and the start has kept nothing.
     if (displayGoes)
         QVERIFY(display->end());
-    else
-        QCOMPARE(::kill(pid_t(m_quarvel->pid()), SIGTERM), 0);
+    for (const int signalNumber : signalNumbers)
+        QCOMPARE(::kill(pid_t(m_quarvel->pid()), signalNumber), 0);
     WAIT_UNTIL(!m_quarvel->isRunning(), kResultMs,
                QStringLiteral("Quarvel to end with '%1' open; %2").arg(question, state()));
     QVERIFY2(!m_quarvel->crashed(), "Quarvel crashed");
-    QCOMPARE(m_quarvel->exitCode(), displayGoes ? 1 : 128 + SIGTERM);
+    if (displayGoes)
+        QCOMPARE(m_quarvel->exitCode(), 1);
+    else
+        QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
+                 qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
     QCOMPARE(fileBytes(m_home->settingsFile()), before);
     if (!layout.isEmpty()) {
         QCOMPARE(fileBytes(layoutFile), layout);
