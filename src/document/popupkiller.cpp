@@ -211,12 +211,12 @@ PopupKiller::~PopupKiller()
 }
 
 PopupContext PopupKiller::contextNow(const QString &url, bool securePage, bool javaScriptLink,
-                                     bool customizerAllows)
+                                     bool customizerAllows, Qt::KeyboardModifiers keys)
 {
     const SettingsModel &s = AppState::settings;
     PopupContext context;
-    context.altDown = isAltDown();
-    context.shiftDown = isShiftDown();
+    context.altDown = keys & Qt::AltModifier;
+    context.shiftDown = keys & Qt::ShiftModifier;
     context.customizerAllows = customizerAllows;
     context.killerEnabled = s.popupKillerEnable;
     context.altEnabled = s.popupAltEnable;
@@ -235,14 +235,19 @@ bool PopupKiller::letsThroughUnasked(const QString &url, bool securePage, bool j
     // the first page's load would hold that load up.
     if (!isWhitelistLoaded())
         return true;
-    return !isPopupToKill(contextNow(url, securePage, javaScriptLink, false)).kill;
+    // The keys as the last input left them: asking the window system would cost every page a
+    // round trip at every key.
+    return !isPopupToKill(contextNow(url, securePage, javaScriptLink, false,
+                                     QGuiApplication::keyboardModifiers()))
+                .kill;
 }
 
 bool PopupKiller::decide(const QString &url, bool securePage, bool &javaScriptLink,
                          bool customizerAllows)
 {
     const PopupDecision decision =
-        isPopupToKill(contextNow(url, securePage, javaScriptLink, customizerAllows));
+        isPopupToKill(contextNow(url, securePage, javaScriptLink, customizerAllows,
+                                 QGuiApplication::queryKeyboardModifiers()));
     javaScriptLink = false;
     switch (decision.whitelistAction) {
     case WhitelistAction::None:

@@ -102,9 +102,9 @@ signals:
     void firstKillNoticeRequested();
 
 private:
-    // The context of a request of the page at url, with the settings and keys of now.
+    // The context of a request of the page at url, with the settings of now and the keys held.
     static PopupContext contextNow(const QString &url, bool securePage, bool javaScriptLink,
-                                   bool customizerAllows);
+                                   bool customizerAllows, Qt::KeyboardModifiers keys);
     void onBlinkTick();
     void setIcon(int icon);
     void endBlink();
