@@ -117,8 +117,6 @@ QWebEngineProfile *sharedBrowserProfile()
         profile->scripts()->insert(scriptLinkReporter());
         profile->scripts()->insert(refusedWindowReporter());
         profile->scripts()->insert(refusedWindowRelay());
-        // A page may ask for the whole screen (a video's full-screen button); the frame decides.
-        profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     }
     return profile;
 }

@@ -140,6 +140,9 @@ void WebBrowser::usePage(BrowserPage *page)
         Q_EMIT beforeNavigate(url, mainFrame, cancel);
     });
     page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !m_loadErrorsSuppressed);
+    // The page may ask for the whole screen (a video's full-screen button); its document and
+    // the frame answer (onFullScreenRequested).
+    page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     page->setScriptErrorsSuppressed(m_scriptErrorsSuppressed);
     m_view->setPage(page); // the page used before, a child of the view, goes
 
