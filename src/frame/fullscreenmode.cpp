@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 FullScreenMode::FullScreenMode(const FrameParts &parts, QObject *parent)
     : QObject(parent), m_parts(parts)
 {

@@ -3,6 +3,7 @@
 #include "platform/webbrowser.h"
 #include "testserver.h"
 
+#include <QApplication>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -10,7 +11,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
-#include <QWebEngineUrlSchemeHandler>
 #include <QtTest>
 
 #include <algorithm>
@@ -74,23 +74,14 @@ private slots:
         QTest::newRow("blob") << "blob:https://example.org/1" << false;
         QTest::newRow("the engine's pdf viewer")
             << "chrome-extension://mhjfbmdgcfjbbpaeojofohoefgiehjai/index.html" << false;
-        QTest::newRow("handled by the profile") << "quarvel-test:page" << false;
+        QTest::newRow("a registered scheme") << "quarvel-test:page" << false;
         QTest::newRow("no scheme") << "example.org" << false;
     }
     void addressesLeftToTheDesktop()
     {
         QFETCH(QString, address);
         QFETCH(bool, desktop);
-        class Handler : public QWebEngineUrlSchemeHandler
-        {
-        public:
-            void requestStarted(QWebEngineUrlRequestJob *) override {}
-        } handler;
         QWebEngineProfile profile;
-        // Served without being registered first: the engine warns, and serves it.
-        QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression("register the custom scheme 'quarvel-test'"));
-        profile.installUrlSchemeHandler("quarvel-test", &handler);
         QCOMPARE(DesktopLauncher::isForDesktop(QUrl(address), &profile), desktop);
     }
 
@@ -245,5 +236,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWebBrowser)
+int main(int argc, char **argv)
+{
+    // A scheme the program would serve itself, registered before the engine starts.
+    QWebEngineUrlScheme::registerScheme(QWebEngineUrlScheme("quarvel-test"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestWebBrowser test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_webbrowser.moc"
