@@ -456,6 +456,11 @@ void MainWindow::connectDocumentArea()
     connect(area, &DocumentArea::newTabRequested, this,
             [this] { m_parts.commands->trigger(QStringLiteral("mnuFileNew")); });
     connect(area, &DocumentArea::navigatorCommandRequested, m_parts.chrome, &FrameChrome::onNavigatorCommand);
+    // A page may fill the screen while it is in front.
+    connect(area, &DocumentArea::pageFullScreenRequested, m_fullScreen,
+            &FullScreenMode::setPageFullScreen);
+    connect(area, &DocumentArea::activeDocumentChanged, m_fullScreen,
+            &FullScreenMode::onActiveDocumentChanged);
     connect(area, &DocumentArea::pageLoaded, this, [this] {
         m_pageLoaded = true;
         if (m_painted && !m_loadedAfterShown)
@@ -628,6 +633,9 @@ void MainWindow::abandonStart()
 
 void MainWindow::closeInOrder()
 {
+    // A page that fills the screen keeps it until the window goes; the settings keep the frame
+    // it would have given back.
+    m_fullScreen->holdForClose();
     queryUnload();
     // Every document unloads, each removing its own entry, before the frame's unload.
     m_parts.documents->closeAll();

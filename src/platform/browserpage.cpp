@@ -26,22 +26,70 @@ const QString &linkToken()
     return token;
 }
 
+// A script that runs in every frame of every page as its document is made, before the page's
+// own scripts, in the page's world or in the isolated one the page cannot reach.
+QWebEngineScript documentScript(const QString &name, QWebEngineScript::ScriptWorldId world,
+                                const QString &source)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(source);
+    return script;
+}
+
 // Reports clicks on "javascript:" links, which never become navigations in this engine.
 QWebEngineScript scriptLinkReporter()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("quarvel-script-links"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(
-        "document.addEventListener('click', function (e) {"
-        "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
-        "  if (a && /^\\s*javascript:/i.test(a.getAttribute('href')))"
-        "    console.debug('%1' + a.getAttribute('href'));"
-        "}, true);")
-        .arg(scriptLinkPrefix()));
-    return script;
+    return documentScript(
+        QStringLiteral("quarvel-script-links"), QWebEngineScript::ApplicationWorld,
+        QStringLiteral(
+            "document.addEventListener('click', function (e) {"
+            "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
+            "  if (a && /^\\s*javascript:/i.test(a.getAttribute('href')))"
+            "    console.debug('%1' + a.getAttribute('href'));"
+            "}, true);")
+            .arg(scriptLinkPrefix()));
+}
+
+// The name of the event a page's refused window.open reports in the page's own world.
+constexpr char kRefusedWindowEvent[] = "quarvel-window-refused";
+
+// A window.open the engine refused returns null to the page. The engine tells nobody of it, so
+// the page's own world reports it, when no click or key of the user's let it open: the call is
+// wrapped before any script of the page runs, with what it uses held from then on. A page can
+// report one falsely, as it could open a refused window itself; the report only counts where
+// windows are refused (BrowserPage::newWindowRefused).
+QWebEngineScript refusedWindowReporter()
+{
+    return documentScript(
+        QStringLiteral("quarvel-refused-windows"), QWebEngineScript::MainWorld,
+        QStringLiteral("(function () {"
+                       "  var open = window.open, doc = document, Ev = Event;"
+                       "  var dispatch = EventTarget.prototype.dispatchEvent;"
+                       "  var activation = navigator.userActivation;"
+                       "  window.open = function () {"
+                       "    var active = activation ? activation.isActive : false;"
+                       "    var opened = open.apply(window, arguments);"
+                       "    if (opened === null && !active)"
+                       "      dispatch.call(doc, new Ev('%1'));"
+                       "    return opened;"
+                       "  };"
+                       "})();")
+            .arg(QLatin1String(kRefusedWindowEvent)));
+}
+
+// Hands the page's report on from the world the page cannot reach, with the token.
+QWebEngineScript refusedWindowRelay()
+{
+    return documentScript(QStringLiteral("quarvel-refused-window-relay"),
+                          QWebEngineScript::ApplicationWorld,
+                          QStringLiteral("document.addEventListener('%1', function () {"
+                                         "  console.debug('%2');"
+                                         "}, true);")
+                              .arg(QLatin1String(kRefusedWindowEvent), refusedWindowPrefix()));
 }
 
 } // namespace
@@ -67,6 +115,8 @@ QWebEngineProfile *sharedBrowserProfile()
         profile->setHttpUserAgent(profile->httpUserAgent() + QLatin1String(" Quarvel/") +
                                   QStringLiteral(QUARVEL_VERSION));
         profile->scripts()->insert(scriptLinkReporter());
+        profile->scripts()->insert(refusedWindowReporter());
+        profile->scripts()->insert(refusedWindowRelay());
     }
     return profile;
 }
@@ -74,6 +124,11 @@ QWebEngineProfile *sharedBrowserProfile()
 QString scriptLinkPrefix()
 {
     return QStringLiteral("quarvel-jslink-") + linkToken() + u':';
+}
+
+QString refusedWindowPrefix()
+{
+    return QStringLiteral("quarvel-refused-") + linkToken();
 }
 
 bool PageRequestInterceptor::mayOpen(const QUrl &url)
@@ -141,6 +196,10 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                            const QString &message, int line, const QString &source)
 {
+    if (message == refusedWindowPrefix()) {
+        Q_EMIT newWindowRefused();
+        return;
+    }
     const QString prefix = scriptLinkPrefix();
     if (hasOwner() && message.startsWith(prefix)) {
         bool cancel = false;

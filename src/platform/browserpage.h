@@ -37,6 +37,8 @@ QWebEngineProfile *sharedBrowserProfile();
 
 // The beginning of the console messages our link script sends; a page cannot guess it.
 QString scriptLinkPrefix();
+// The console message that reports a window.open the engine refused (see newWindowRefused).
+QString refusedWindowPrefix();
 
 // The requests of one page: media (audio and video) is blocked while the video switch is off,
 // and the page is noted as the one that asked for each document, so that a download is known
@@ -91,6 +93,9 @@ public:
 
 signals:
     void userNavigated();
+    // A script of the page asked for a new window without the user's click or key, and the
+    // engine refused it while it was made (the page's call returned no window).
+    void newWindowRefused();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override;

@@ -241,6 +241,7 @@ private slots:
     void coveredArticleKeepsItsPlace();
     void openingTabs();
     void layoutPipe();
+    void pageFullScreen();
 
 private:
     // Starts Quarvel on the home's settings as they are, and waits for the start-up question
@@ -1348,6 +1349,89 @@ void TestDesktop::layoutPipe()
     // The instance lock is held by a frame that answers: a later start hands over and ends.
     CHECKED(handOver(QStringLiteral("/page/2")));
     WAIT_UNTIL(showsPage(2), kResultMs, QStringLiteral("the handed-over page 2 in the title; ") + state());
+}
+
+namespace {
+
+// A video player's page: a click anywhere asks for the whole screen. The page reports its first
+// frame drawn, and each change of its full screen as /fullscreen?on or ?off.
+constexpr QRgb kPlayerColor = 0x2266aa;
+const QByteArray kPlayerPage =
+    "<!DOCTYPE html><html style='background:#2266aa'><head><title>Player</title></head>"
+    "<body style='margin:0;height:100vh;color:#fff' "
+    "onclick='document.documentElement.requestFullscreen()'>Play<script>"
+    "document.onfullscreenchange = function () {"
+    "  new Image().src = '/fullscreen?' + (document.fullscreenElement ? 'on' : 'off'); };"
+    "requestAnimationFrame(function(){requestAnimationFrame(function(){"
+    "  new Image().src='/drawn?'+location.pathname})});"
+    "</script></body></html>";
+
+// The share of the rectangle's pixels that have the player's colour.
+double playerShare(const QImage &screen, const QRect &rect)
+{
+    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
+    const QRect area = rect.intersected(image.rect());
+    qint64 same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            same += (line[x] & 0xffffff) == kPlayerColor ? 1 : 0;
+    }
+    return area.isEmpty() ? 0 : double(same) / (qint64(area.width()) * area.height());
+}
+
+} // namespace
+
+// A video player's full-screen button, clicked: the page alone fills the screen; Esc gives the
+// frame back as it was, its bars and its place.
+void TestDesktop::pageFullScreen()
+{
+    m_server->setRoute(QStringLiteral("/player"), TestServer::Route("200 OK", kPlayerPage));
+    CHECKED(startAt(QStringLiteral("/player"), QStringLiteral("Player")));
+    const QString frame = m_quarvel->frameWindow();
+    const QRect before = XDriver::windowGeometry(frame);
+    const QStringList display =
+        XDriver::run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(u' ');
+    const QRect screen(0, 0, display.value(0).toInt(), display.value(1).trimmed().toInt());
+    QVERIFY2(!screen.isEmpty(), "xdotool did not tell the screen's size");
+
+    qsizetype mark = m_server->mark();
+    CHECKED(clickInPage());
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/fullscreen?on")) &&
+                   XDriver::windowGeometry(frame) == screen,
+               kResultMs,
+               QStringLiteral("the frame over the whole screen after a click on the player; "
+                              "frame at %1,%2 %3x%4; %5")
+                   .arg(XDriver::windowGeometry(frame).x())
+                   .arg(XDriver::windowGeometry(frame).y())
+                   .arg(XDriver::windowGeometry(frame).width())
+                   .arg(XDriver::windowGeometry(frame).height())
+                   .arg(state()));
+    // The page alone: the player's colour from edge to edge (its word in the middle aside).
+    const QString full = screenFile(QStringLiteral("full"));
+    WAIT_UNTIL(XDriver::screenshot(QStringLiteral("root"), full) &&
+                   playerShare(QImage(full), QRect(QPoint(0, 0), screen.size())) > 0.98,
+               kResultMs,
+               QStringLiteral("the page alone on the screen (%1% of it the page's colour)")
+                   .arg(int(playerShare(QImage(full), QRect(QPoint(0, 0), screen.size())) * 100)));
+
+    mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("Escape")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/fullscreen?off")) &&
+                   XDriver::windowGeometry(frame) == before,
+               kResultMs, QStringLiteral("the frame back in its place after Esc; ") + state());
+    // The bars above the page are back: the window's top is not the page.
+    const QString after = screenFile(QStringLiteral("after"));
+    WAIT_UNTIL(
+        XDriver::screenshot(QStringLiteral("root"), after) &&
+            playerShare(QImage(after), QRect(before.topLeft(), QSize(before.width(), 60))) < 0.2 &&
+            playerShare(QImage(after), before) > 0.3,
+        kResultMs,
+        QStringLiteral("the frame's bars above the page again (%1% of the top the page's colour)")
+            .arg(
+                int(playerShare(QImage(after), QRect(before.topLeft(), QSize(before.width(), 60))) *
+                    100)));
+    QVERIFY(shows(QStringLiteral("Player")));
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)

@@ -1,13 +1,17 @@
 #include "platform/browserpage.h"
+#include "platform/desktoplauncher.h"
 #include "platform/webbrowser.h"
 #include "pagescript.h"
 #include "testserver.h"
 
+#include <QApplication>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QWebEnginePage>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlScheme>
 #include <QtTest>
 
 #include <algorithm>
@@ -39,6 +43,33 @@ private slots:
     void initTestCase()
     {
         m_server.setRoute(QStringLiteral("/tall"), TestServer::Route("200 OK", tallPage()));
+    }
+
+    // The schemes the engine leaves to the desktop's programs, and the ones it loads itself
+    // (an address of those must never be taken from it).
+    void addressesLeftToTheDesktop_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("mail") << "mailto:someone@example.org" << true;
+        QTest::newRow("telephone, capitals") << "TEL:+1555" << true;
+        QTest::newRow("a program's own") << "zoommtg://join?id=1" << true;
+        QTest::newRow("web") << "https://example.org/" << false;
+        QTest::newRow("file") << "file:///tmp/a.html" << false;
+        QTest::newRow("blank") << "about:blank" << false;
+        QTest::newRow("script") << "javascript:void(0)" << false;
+        QTest::newRow("blob") << "blob:https://example.org/1" << false;
+        QTest::newRow("the engine's pdf viewer")
+            << "chrome-extension://mhjfbmdgcfjbbpaeojofohoefgiehjai/index.html" << false;
+        QTest::newRow("a registered scheme") << "quarvel-test:page" << false;
+        QTest::newRow("no scheme") << "example.org" << false;
+    }
+    void addressesLeftToTheDesktop()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, desktop);
+        QWebEngineProfile profile;
+        QCOMPARE(DesktopLauncher::isForDesktop(QUrl(address), &profile), desktop);
     }
 
     // With the video switch off a page's audio and video are not even asked for.
@@ -192,5 +223,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWebBrowser)
+int main(int argc, char **argv)
+{
+    // A scheme the program would serve itself, registered before the engine starts.
+    QWebEngineUrlScheme::registerScheme(QWebEngineUrlScheme("quarvel-test"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestWebBrowser test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_webbrowser.moc"

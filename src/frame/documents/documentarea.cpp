@@ -218,6 +218,8 @@ void DocumentArea::connectDocument(AbstractDocument *document)
     forwardWhileCurrent(document, &AbstractDocument::addressChanged,
                         &DocumentArea::currentAddressChanged);
     connect(document, &AbstractDocument::saveDocumentsRequested, this, &DocumentArea::saveAll);
+    connect(document, &AbstractDocument::fullScreenRequested, this,
+            [this, document](bool on) { Q_EMIT pageFullScreenRequested(document, on); });
     // The request is valid only while the page's signal is delivered.
     connect(
         document, &AbstractDocument::newWindowRequested, this,
@@ -375,6 +377,11 @@ void DocumentArea::onDocumentClosing(AbstractDocument *document, const QString &
 }
 
 // ---------------------------------------------------------------- activation
+
+void DocumentArea::fillAreaWith(AbstractDocument *document)
+{
+    m_arrangement->fillArea(subWindowOf(document));
+}
 
 void DocumentArea::bringToFront(AbstractDocument *document)
 {
