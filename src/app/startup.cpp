@@ -3,6 +3,8 @@
 #include "firstpage.h"
 #include "splashscreen.h"
 #include "core/appstate.h"
+#include "core/foldersnapshot.h"
+#include "core/paths.h"
 #include "core/settingsmodel.h"
 #include "core/settingsstore.h"
 #include "core/singleinstance.h"
@@ -65,6 +67,21 @@ constexpr int kEndWithinMs = 5000;
 // the frame and the engine still there).
 QPointer<MainWindow> s_runningFrame;
 QtMessageHandler s_nextMessageHandler = nullptr;
+// The program's own folders as they were before this start (before the engine made its own),
+// until its load has completed.
+QList<FolderSnapshot> s_foldersBeforeStart;
+
+// Nothing of a start that ends before its load completed is kept: the folders that were absent
+// or empty before it are so again (on a first start: no history database, favorites cache or
+// engine folder is left), then the frame puts the settings file back and lets the instance lock
+// go.
+void abandonStart(MainWindow *frame)
+{
+    for (const FolderSnapshot &folder : std::as_const(s_foldersBeforeStart))
+        folder.restore();
+    if (frame)
+        frame->abandonStart();
+}
 
 void closeWhenTheDisplayGoes(QtMsgType type, const QMessageLogContext &context,
                              const QString &message)
@@ -77,8 +94,8 @@ void closeWhenTheDisplayGoes(QtMsgType type, const QMessageLogContext &context,
     s_runningFrame.clear();
     if (frame && frame->hasLoaded())
         frame->endSession();
-    else if (frame)
-        frame->abandonStart();
+    else
+        abandonStart(frame);
     std::_Exit(1);
 }
 
@@ -92,8 +109,7 @@ void endOrAbandon(MainWindow *frame, int status)
         QCoreApplication::exit(0);
         return;
     }
-    if (frame)
-        frame->abandonStart();
+    abandonStart(frame);
     std::_Exit(status);
 }
 
@@ -132,6 +148,8 @@ int runApplication(int &argc, char **argv)
     prepareEngineSwitches();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    for (const QString &folder : Paths::ownFolders())
+        s_foldersBeforeStart.append(FolderSnapshot::of(folder));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvel/quarvel.png")));
 
     AppState::translucentWindows = true; // translucent windows are available
@@ -169,6 +187,7 @@ int runApplication(int &argc, char **argv)
     // load on only while the event loop waits: the page gets the loop before the frame shows.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     frame->startUp(commandLine);
+    s_foldersBeforeStart.clear(); // what the start made is the user's from now on
     PreparedPage::discard(); // when the start went another way than foreseen
     QCoreApplication::processEvents();
     frame->giveFirstPageAHeadStart();
