@@ -184,22 +184,23 @@ int runApplication(int &argc, char **argv)
     s_nextMessageHandler = qInstallMessageHandler(closeWhenTheDisplayGoes);
     // What is queued by now (the splash's and the prepared page's own events) is delivered
     // before the load steps; input waits for the frame. The engine carries the first page's
-    // load on only while the event loop waits: the page gets the loop before the frame shows.
+    // load on only while the event loop waits: the page gets the loop as the frame shows.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     frame->startUp(commandLine);
     s_foldersBeforeStart.clear(); // what the start made is the user's from now on
     PreparedPage::discard(); // when the start went another way than foreseen
     QCoreApplication::processEvents();
-    frame->giveFirstPageAHeadStart();
 
-    // Asked to end as the load completed: the close has run, and there is no event loop yet
-    // to leave.
-    if (frame->hasUnloaded()) {
+    // Asked to end as the load completed, or while the frame showed: the close has run, and
+    // there is no event loop yet to leave.
+    const auto endedBeforeTheLoop = [&] {
         delete frame.data();
         delete splash;
         SingleInstance::releaseInstanceMutex();
         return 128 + terminations.received();
-    }
+    };
+    if (frame->hasUnloaded())
+        return endedBeforeTheLoop();
 #if QT_CONFIG(sessionmanager)
     // The desktop session ends: what the user has is kept as at a close, asking nothing.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frame, [&frame](QSessionManager &) {
@@ -214,6 +215,8 @@ int runApplication(int &argc, char **argv)
     server.listen();
 
     frame->showFrame();
+    if (frame->hasUnloaded())
+        return endedBeforeTheLoop();
     delete splash;
 
     const int result = app.exec();
