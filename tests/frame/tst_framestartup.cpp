@@ -11,8 +11,12 @@ class TestFrameStartUp : public QObject
 {
     Q_OBJECT
 
-    // Runs the event loop a while: what is due at once has run by then.
-    static void spin() { QTest::qWait(50); }
+    // Runs what is due now (zero timers, posted events), and nothing that waits for a time.
+    static void spin()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
 
 private slots:
     // An end from outside asks hasLoaded() whether to close or to give up: a start is given up
