@@ -4,6 +4,8 @@
 #include "firstpage.h"
 #include "splashscreen.h"
 #include "core/appstate.h"
+#include "core/foldersnapshot.h"
+#include "core/paths.h"
 #include "core/settingsmodel.h"
 #include "core/settingsstore.h"
 #include "core/singleinstance.h"
@@ -59,6 +61,22 @@ namespace {
 // How long the program may take to end once a termination signal came.
 constexpr int kEndWithinMs = 5000;
 
+// The program's own folders as they were before this start (before the engine made its own),
+// until its load has completed.
+QList<FolderSnapshot> s_foldersBeforeStart;
+
+// Nothing of a start that ends before its load completed is kept: the folders that were absent
+// or empty before it are so again (on a first start: no history database, favorites cache or
+// engine folder is left), then the frame puts the settings file back and lets the instance lock
+// go.
+void abandonStart(MainWindow *frame)
+{
+    for (const FolderSnapshot &folder : std::as_const(s_foldersBeforeStart))
+        folder.restore();
+    if (frame)
+        frame->abandonStart();
+}
+
 // The program is asked to end from outside with the given exit status: through the close once
 // the frame has loaded, leaving the event loop (when it runs yet); before that, with nothing of
 // the start kept, at once.
@@ -69,8 +87,7 @@ void endOrAbandon(MainWindow *frame, int status)
         QCoreApplication::exit(0);
         return;
     }
-    if (frame)
-        frame->abandonStart();
+    abandonStart(frame);
     std::_Exit(status);
 }
 
@@ -109,6 +126,8 @@ int runApplication(int &argc, char **argv)
     prepareEngineSwitches();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    for (const QString &folder : Paths::ownFolders())
+        s_foldersBeforeStart.append(FolderSnapshot::of(folder));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvel/quarvel.png")));
 
     AppState::translucentWindows = true; // translucent windows are available
@@ -143,29 +162,31 @@ int runApplication(int &argc, char **argv)
     DisplayLoss::watch({[&frame] {
                             if (frame && frame->hasLoaded())
                                 frame->endSession();
-                            else if (frame)
-                                frame->abandonStart();
+                            else
+                                abandonStart(frame);
                         },
                         [] { std::_Exit(1); },
                         [] { TerminationSignals::endAfter(kEndWithinMs, 1); }});
     // What is queued by now (the splash's and the prepared page's own events) is delivered
     // before the load steps; input waits for the frame. The engine carries the first page's
-    // load on only while the event loop waits: the page gets the loop before the frame shows.
+    // load on only while the event loop waits: the page gets the loop as the frame shows.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     frame->startUp(commandLine);
+    s_foldersBeforeStart.clear(); // what the start made is the user's from now on
     PreparedPage::discard(); // when the start went another way than foreseen
     QCoreApplication::processEvents();
-    frame->giveFirstPageAHeadStart();
 
-    // Asked to end as the load completed: the close has run, and there is no event loop yet
-    // to leave.
-    if (frame->hasUnloaded()) {
+    // Asked to end as the load completed, or while the frame showed: the close has run, and
+    // there is no event loop yet to leave.
+    const auto endedBeforeTheLoop = [&] {
         DisplayLoss::stopWatching();
         delete frame.data();
         delete splash;
         SingleInstance::releaseInstanceMutex();
         return 128 + terminations.received();
-    }
+    };
+    if (frame->hasUnloaded())
+        return endedBeforeTheLoop();
 #if QT_CONFIG(sessionmanager)
     // The desktop session ends: what the user has is kept as at a close, asking nothing.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frame, [&frame](QSessionManager &) {
@@ -180,6 +201,8 @@ int runApplication(int &argc, char **argv)
     server.listen();
 
     frame->showFrame();
+    if (frame->hasUnloaded())
+        return endedBeforeTheLoop();
     delete splash;
 
     const int result = app.exec();

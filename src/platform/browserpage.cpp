@@ -139,6 +139,12 @@ bool PageRequestInterceptor::mayOpen(const QUrl &url)
     return UserFile::find(path) != UserFile::Found::NotAFile || QFileInfo(path).isDir();
 }
 
+PageRequestNotifier &PageRequestNotifier::instance()
+{
+    static PageRequestNotifier notifier;
+    return notifier;
+}
+
 void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     // Refused, the load fails as one of a file that cannot be opened.
@@ -157,6 +163,8 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
     case QWebEngineUrlRequestInfo::ResourceTypeUnknown:
         DownloadOrigins::shared().note(m_page, info.requestUrl());
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            emit PageRequestNotifier::instance().documentRequested(info.requestUrl());
         break;
     default:
         break;

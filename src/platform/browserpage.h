@@ -40,6 +40,18 @@ QString scriptLinkPrefix();
 // The console message that reports a window.open the engine refused (see newWindowRefused).
 QString refusedWindowPrefix();
 
+// Tells that a page's document request (a main frame's) is let through and leaves now, on the
+// interface thread: the start gives its first page the event loop until then.
+class PageRequestNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    static PageRequestNotifier &instance();
+
+signals:
+    void documentRequested(const QUrl &url);
+};
+
 // The requests of one page: media (audio and video) is blocked while the video switch is off,
 // and the page is noted as the one that asked for each document, so that a download is known
 // by its page (DownloadOrigins). The engine asks on the interface thread.

@@ -789,6 +789,7 @@ void TestDesktop::endedWithAQuestionOpen_data()
     QTest::addColumn<bool>("displayGoes");
     QTest::addColumn<QList<int>>("signalNumbers");
     QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<bool>("firstStart");
     const SettingsChanges crashed{{"Settings/PrevSessionCrashed", "True"}};
     const SettingsChanges restore{{"General/LoadAction", "2"},
                                          {"Settings/DocumentCount", "1"},
@@ -806,17 +807,22 @@ void TestDesktop::endedWithAQuestionOpen_data()
     };
     for (const auto &end : ends) {
         const char *how = end.name;
-        QTest::addRow("crash notice, %s", how)
-            << "Warning!" << crashed << end.displayGoes << end.signalNumbers << QByteArray();
+        QTest::addRow("crash notice, %s", how) << "Warning!" << crashed << end.displayGoes
+                                               << end.signalNumbers << QByteArray() << false;
         QTest::addRow("restore question, %s", how) << "Load Saved Documents" << restore
-                                                    << end.displayGoes << end.signalNumbers << QByteArray();
+                                                   << end.displayGoes << end.signalNumbers
+                                                   << QByteArray() << false;
         QTest::addRow("default-browser question, %s", how)
             << "Association Checking..." << defaultBrowser << end.displayGoes << end.signalNumbers
-            << QByteArray();
+            << QByteArray() << false;
         // A toolbar layout that is not text: the notice that it was set aside.
         QTest::addRow("unusable-file notice, %s", how)
             << "Quarvel" << SettingsChanges() << end.displayGoes << end.signalNumbers
-            << QByteArray("\xff\xfe<\0b\0>\0", 8);
+            << QByteArray("\xff\xfe<\0b\0>\0", 8) << false;
+        // The very first start in a home, with no folder of Quarvel's yet: its first question.
+        QTest::addRow("first start's question, %s", how)
+            << "Association Checking..." << SettingsChanges() << end.displayGoes
+            << end.signalNumbers << QByteArray() << true;
     }
 }
 
@@ -827,6 +833,27 @@ void TestDesktop::endedWithAQuestionOpen()
     QFETCH(bool, displayGoes);
     QFETCH(QList<int>, signalNumbers);
     QFETCH(QByteArray, layout);
+    QFETCH(bool, firstStart);
+    // Quarvel's own folders in the home: settings, data (databases, caches, the engine's
+    // profile) and the engine's cache.
+    const QStringList ownFolders{m_home->filePath(QStringLiteral("config/Quarvel")),
+                                 m_home->filePath(QStringLiteral("data/Quarvel")),
+                                 m_home->filePath(QStringLiteral("cache/Quarvel"))};
+    const auto foldersLeft = [&ownFolders] {
+        QStringList left;
+        for (const QString &folder : ownFolders) {
+            if (QFileInfo::exists(folder))
+                left << folder + QStringLiteral(": ") +
+                            QDir(folder)
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                                .join(QStringLiteral(", "));
+        }
+        return left;
+    };
+    if (firstStart) {
+        for (const QString &folder : ownFolders)
+            QVERIFY(QDir(folder).removeRecursively());
+    }
     const QString layoutFile = m_home->filePath(QStringLiteral("data/Quarvel/layout.xml"));
     if (!layout.isEmpty()) {
         QFile file(layoutFile);
@@ -837,9 +864,9 @@ void TestDesktop::endedWithAQuestionOpen()
         display = std::make_unique<PrivateDisplay>();
         QVERIFY2(display->isValid(), "Xvfb did not give a display of its own");
     }
-    QVERIFY2(m_home->seedSettings(m_server->url(QStringLiteral("/page/9"))),
+    QVERIFY2(firstStart || m_home->seedSettings(m_server->url(QStringLiteral("/page/9"))),
              "Cannot seed the settings");
-    {
+    if (!settings.isEmpty()) {
         SettingsStore store(m_home->settingsFile());
         for (auto it = settings.cbegin(); it != settings.cend(); ++it)
             store.write(it.key().section(u'/', 0, 0), it.key().section(u'/', 1), it.value());
@@ -868,6 +895,10 @@ void TestDesktop::endedWithAQuestionOpen()
         QCOMPARE(QFileInfo(layoutFile).dir().entryList({QStringLiteral("layout.xml.*")}),
                  QStringList());
     }
+    // A first start leaves nothing: no settings, history database, favorites cache or engine
+    // folder, nor the folders that hold them.
+    if (firstStart)
+        QCOMPARE(foldersLeft(), QStringList());
     display.reset();
 
     // The next start is the one this start would have been: the same question, and a crash
