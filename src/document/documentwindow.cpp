@@ -73,6 +73,7 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
     connect(m_browser, &WebBrowser::newWindowRequested, this, &DocumentWindow::onNewWindowRequested);
     connect(m_browser, &WebBrowser::windowCloseRequested, this, &DocumentWindow::onWindowCloseRequested);
     connect(m_browser, &WebBrowser::documentCompleted, this, &DocumentWindow::onDocumentComplete);
+    connect(m_browser, &WebBrowser::frontRequested, this, &AbstractDocument::frontRequested);
 
     // Automatic refresh reloads past the cache.
     m_autoRefresh = new AutoRefresh(this);

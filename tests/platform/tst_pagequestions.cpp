@@ -1,0 +1,319 @@
+#include "core/strings.h"
+#include "platform/webbrowser.h"
+#include "testserver.h"
+#include "widgets/logindialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSslKey>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// Types into whatever has the keyboard focus, key by key.
+void type(const QString &text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Answers the page's questions as a user does, each as it shows: every new modal window gets
+// the next answer. What each question said is kept, and when it showed (as the server's log
+// position then).
+class QuestionAnswerer : public QObject
+{
+public:
+    using Answer = std::function<void(QWidget *question)>;
+
+    QuestionAnswerer(const TestServer &server, QList<Answer> answers)
+        : m_server(server), m_answers(std::move(answers))
+    {
+        // The engine waits for a login inside its signal, in the question's own event loop: the
+        // answers come from a timer, as a user's keys come from outside.
+        connect(&m_timer, &QTimer::timeout, this, &QuestionAnswerer::look);
+        m_timer.start(50);
+    }
+
+    // The questions seen: their texts, and the server's log position when each showed.
+    QStringList texts;
+    QList<qsizetype> marks;
+    int answered = 0;
+
+private:
+    void look()
+    {
+        QWidget *question = QApplication::activeModalWidget();
+        if (question && question == m_answered && ++m_ticksOpen == 100) {
+            // An answer that went wrong (a failed check) left it open; open, it would hold the
+            // engine and the test with it.
+            press(Qt::Key_Escape);
+            return;
+        }
+        // A user types once the question has the keyboard (the window manager gave it the focus).
+        if (!question || question == m_answered || !question->isActiveWindow())
+            return;
+        m_answered = question;
+        m_ticksOpen = 0;
+        QStringList words;
+        for (const QLabel *label : question->findChildren<QLabel *>())
+            words.append(label->text());
+        texts.append(words.join(u'\n'));
+        marks.append(m_server.mark());
+        if (m_answers.isEmpty()) {
+            // One question too many: backed out of, for the test to see it was asked.
+            press(Qt::Key_Escape);
+            return;
+        }
+        ++answered;
+        m_answers.takeFirst()(question);
+    }
+
+    const TestServer &m_server;
+    QList<Answer> m_answers;
+    QPointer<QWidget> m_answered;
+    int m_ticksOpen = 0;
+    QTimer m_timer;
+};
+
+// A login as a user gives it: the name (which has the focus), Tab, the password, Enter.
+QuestionAnswerer::Answer login(const QString &name, const QString &password)
+{
+    return [name, password](QWidget *question) {
+        QVERIFY(qobject_cast<LoginDialog *>(question));
+        QCOMPARE(QApplication::focusWidget(), question->findChild<QLineEdit *>("userName"));
+        type(name);
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), question->findChild<QLineEdit *>("password"));
+        QCOMPARE(question->findChild<QLineEdit *>("password")->echoMode(), QLineEdit::Password);
+        type(password);
+        press(Qt::Key_Return);
+    };
+}
+
+QuestionAnswerer::Answer pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [key, modifiers](QWidget *) { press(key, modifiers); };
+}
+
+QStringList targetsWith(const TestServer &server, const QString &path, qsizetype from,
+                        qsizetype to, bool withLogin)
+{
+    QStringList found;
+    for (qsizetype i = from; i < to && i < server.log().size(); ++i) {
+        const TestServer::Request &request = server.log().at(i);
+        if (QUrl(request.target).path() == path && request.hasHeader("Authorization") == withLogin)
+            found.append(request.target);
+    }
+    return found;
+}
+
+} // namespace
+
+// What a page asks of its browser: a login, a certificate no one signed, permissions.
+class TestPageQuestions : public QObject
+{
+    Q_OBJECT
+
+    TestServer m_server;
+
+    // A browser shown as a document shows it, so its questions have a window to show over.
+    struct ShownBrowser
+    {
+        ShownBrowser()
+        {
+            browser.resize(800, 600);
+            browser.show();
+        }
+        WebBrowser browser;
+        QString title() const { return browser.page()->title(); }
+    };
+
+private slots:
+    // The question names the host and the realm and takes a name and a password as a user
+    // types them; OK sends them, a refused answer is asked again with a word why, Cancel shows
+    // the server's own answer. The server gets at most three requests before an answer.
+    void loginQuestion_data()
+    {
+        QTest::addColumn<QStringList>("passwords"); // typed in turn; "" presses Esc
+        QTest::addColumn<QString>("title");
+        QTest::newRow("right") << QStringList{"secret"} << QStringLiteral("Private page");
+        QTest::newRow("wrong, then right")
+            << QStringList{"guess", "secret"} << QStringLiteral("Private page");
+        // The refused page's script asks for the page again: refused unasked.
+        QTest::newRow("cancelled") << QStringList{""} << QStringLiteral("Refused again 401");
+    }
+    void loginQuestion()
+    {
+        QFETCH(QStringList, passwords);
+        QFETCH(QString, title);
+        QList<QuestionAnswerer::Answer> answers;
+        for (const QString &password : passwords)
+            answers.append(password.isEmpty() ? pressKey(Qt::Key_Escape) : login("ann", password));
+        // A server of each row's own: the engine keeps a login it was given for the run.
+        TestServer server;
+        const QString path = QStringLiteral("/private");
+        const QByteArray realm = "Quarvel tests";
+        TestServer::Route route("200 OK", TestServer::html(QStringLiteral("Private page")));
+        route.login = "ann:secret";
+        route.refusedBody = TestServer::html(
+            QStringLiteral("Login refused"),
+            QStringLiteral("<script>fetch(location.pathname).then(function (r) {"
+                           "  document.title = 'Refused again ' + r.status; });</script>"));
+        server.setRoute(path, route);
+        const int questions = int(answers.size());
+        ShownBrowser shown;
+        const qsizetype start = server.mark();
+        QuestionAnswerer answerer(server, answers);
+        shown.browser.navigate(server.url(path));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), title, kWaitMs);
+        QCOMPARE(answerer.answered, questions);
+
+        const QString site = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+        for (int k = 0; k < questions; ++k) {
+            QVERIFY2(answerer.texts[k].contains(site) && answerer.texts[k].contains(realm),
+                     qPrintable(answerer.texts[k]));
+            // Asked again, the question says the answer before was not accepted.
+            QCOMPARE(answerer.texts[k].contains(loadResString(14916)), k > 0);
+            const qsizetype before = k == 0 ? start : answerer.marks[k - 1];
+            QVERIFY2(targetsWith(server, path, before, answerer.marks[k], false).size() +
+                             targetsWith(server, path, before, answerer.marks[k], true).size() <=
+                         3,
+                     qPrintable(server.logText(before)));
+        }
+        const bool loggedIn = title == QLatin1String("Private page");
+        QCOMPARE(!targetsWith(server, path, start, server.mark(), true).isEmpty(), loggedIn);
+        QCOMPARE(answerer.texts.size(), questions);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A login a page's parts ask for (pictures, a frame) is asked the same way, once for all of
+    // them and for another tab that asks for it at the same time; the answer goes to each.
+    void loginForPageParts()
+    {
+        TestServer::Route part("200 OK", TestServer::html(QStringLiteral("Part")));
+        part.login = "bob:parts";
+        part.realm = "Pictures";
+        m_server.setRoute(QStringLiteral("/picture-a"), part);
+        m_server.setRoute(QStringLiteral("/picture-b"), part);
+        m_server.setRoute(QStringLiteral("/inner"), part);
+        m_server.setRoute(
+            QStringLiteral("/gallery"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Gallery"),
+                                                         QStringLiteral(
+                                                             "<img src='/picture-a'>"
+                                                             "<img src='/picture-b'>"
+                                                             "<iframe src='/inner'></iframe>"))));
+        ShownBrowser shown, other;
+        const qsizetype start = m_server.mark();
+        QuestionAnswerer answerer(m_server, {login("bob", "parts")});
+        shown.browser.navigate(m_server.url(QStringLiteral("/gallery")));
+        other.browser.navigate(m_server.url(QStringLiteral("/inner")));
+        QTRY_COMPARE_WITH_TIMEOUT(other.title(), QStringLiteral("Part"), kWaitMs);
+        for (const char *path : {"/picture-a", "/picture-b", "/inner"})
+            QTRY_VERIFY2_WITH_TIMEOUT(!targetsWith(m_server, path, start, m_server.mark(), true).isEmpty(),
+                                      qPrintable(QLatin1String(path) + u' ' + m_server.logText(start)),
+                                      kWaitMs);
+        QVERIFY(answerer.texts.value(0).contains("Pictures"));
+        QCOMPARE(answerer.texts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Gallery"), kWaitMs);
+    }
+
+    // A certificate nobody signed: the Yes/No question names the host and what is wrong; No
+    // (the default, Esc) stops the load and says so, Yes opens the page but never as secure,
+    // and the answer holds for the rest of the run: a later visit asks no more.
+    void certificateQuestion()
+    {
+        QFile certFile(QFINDTESTDATA("../frame/data/update-server.crt"));
+        QFile keyFile(QFINDTESTDATA("../frame/data/update-server.key"));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
+        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Ec));
+        TestServer server;
+        server.setTls(tls);
+        const QString address = server.page(QStringLiteral("Unsigned"));
+
+        ShownBrowser first;
+        QSignalSpy status(&first.browser, &WebBrowser::statusTextChanged);
+        QSignalSpy lock(&first.browser, &WebBrowser::secureLockIconChanged);
+        {
+            QuestionAnswerer answerer(server, {[](QWidget *question) {
+                                          auto *box = qobject_cast<QMessageBox *>(question);
+                                          QVERIFY(box);
+                                          QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                                          press(Qt::Key_Escape);
+                                      }});
+            first.browser.navigate(address);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::any_of(status.cbegin(), status.cend(),
+                            [](const QList<QVariant> &args) {
+                                return args.at(0).toString().contains(QLatin1String("was not opened"));
+                            }),
+                kWaitMs);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts[0].contains(QStringLiteral("127.0.0.1:%1").arg(server.serverPort())),
+                     qPrintable(answerer.texts[0]));
+            QTRY_VERIFY_WITH_TIMEOUT(first.browser.loadFailed(), kWaitMs);
+            QVERIFY(first.title() != QLatin1String("Unsigned"));
+            QVERIFY(!server.targets().contains(QStringLiteral("/page?title=Unsigned")));
+        }
+        {
+            // No is not kept: the next load asks again. Alt+Y is Yes.
+            QuestionAnswerer answerer(server, {pressKey(Qt::Key_Y, Qt::AltModifier)});
+            first.browser.navigate(address);
+            QTRY_COMPARE_WITH_TIMEOUT(first.title(), QStringLiteral("Unsigned"), kWaitMs);
+            QCOMPARE(answerer.texts.size(), 1);
+            QTRY_COMPARE(lock.last().at(0).toInt(), 0);
+        }
+        ShownBrowser second;
+        QuestionAnswerer none(server, {});
+        second.browser.navigate(address);
+        QTRY_COMPARE_WITH_TIMEOUT(second.title(), QStringLiteral("Unsigned"), kWaitMs);
+        QCOMPARE(none.texts.size(), 0);
+    }
+
+    // Every permission a page asks for is denied at once, without a question: the page's own
+    // calls learn it.
+    void permissionsAreDeniedAtOnce()
+    {
+        m_server.setRoute(
+            QStringLiteral("/asks"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Asks"), QStringLiteral(R"(
+<script>
+var answers = {};
+function answered(what, answer) {
+    answers[what] = answer;
+    if (answers.notification && answers.location)
+        document.title = 'notification ' + answers.notification + ', location ' + answers.location;
+}
+Notification.requestPermission().then(function (p) { answered('notification', p); });
+navigator.geolocation.getCurrentPosition(
+    function () { answered('location', 'granted'); },
+    function (e) { answered('location', e.code === e.PERMISSION_DENIED ? 'denied' : 'error ' + e.code); });
+</script>)"))));
+        ShownBrowser shown;
+        QuestionAnswerer none(m_server, {});
+        shown.browser.navigate(m_server.url(QStringLiteral("/asks")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("notification denied, location denied"),
+                                  kWaitMs);
+        QCOMPARE(none.texts.size(), 0);
+    }
+};
+
+QTEST_MAIN(TestPageQuestions)
+#include "tst_pagequestions.moc"
