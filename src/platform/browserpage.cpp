@@ -131,6 +131,8 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     connect(m_logins, &LoginQuestions::cancelledUnasked, this, [this] { m_reloadWhenOwned = true; });
     connect(this, &QWebEnginePage::certificateError, m_certificates, &CertificateQuestions::take);
     connect(m_certificates, &CertificateQuestions::loadRefused, this, &BrowserPage::loadRefused);
+    connect(m_certificates, &CertificateQuestions::waitingChanged, this,
+            &BrowserPage::certificateDoubtChanged);
     PageRefusals::refuseAll(this);
 }
 
@@ -148,6 +150,11 @@ void BrowserPage::setOwner(QWidget *owner, NavigationCheck navigationRequested)
         QMetaObject::invokeMethod(
             this, [this] { triggerAction(QWebEnginePage::Reload); }, Qt::QueuedConnection);
     }
+}
+
+bool BrowserPage::certificateInDoubt() const
+{
+    return m_certificates->isWaiting();
 }
 
 QWidget *BrowserPage::askOver()

@@ -88,6 +88,10 @@ public:
     // Applies download-control flags to the page and to its requests.
     void applyDownloadControl(int flags);
 
+    // Whether a certificate error of the page's waits for the user's answer: nothing of the
+    // page is secure meanwhile.
+    bool certificateInDoubt() const;
+
     // Errors of the page's scripts are not written to the console log.
     void setScriptErrorsSuppressed(bool suppressed) { m_scriptErrorsSuppressed = suppressed; }
 
@@ -101,6 +105,8 @@ signals:
     void questionComing();
     // A load of the page was refused (its certificate): why, for the user.
     void loadRefused(const QString &why);
+    // certificateInDoubt changed.
+    void certificateDoubtChanged();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

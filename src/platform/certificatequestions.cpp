@@ -83,6 +83,7 @@ void CertificateQuestions::take(const QWebEngineCertificateError &error)
     // Answered once the engine's signal has returned, by the user.
     taken.defer();
     m_waiting.append(taken);
+    Q_EMIT waitingChanged();
     QMetaObject::invokeMethod(this, &CertificateQuestions::askWaiting, Qt::QueuedConnection);
 }
 
@@ -100,8 +101,10 @@ void CertificateQuestions::askWaiting()
         if (acceptedCertificates().contains(certificateKey(m_waiting[k])))
             m_waiting.takeAt(k).acceptCertificate();
     }
-    if (m_waiting.isEmpty())
+    if (m_waiting.isEmpty()) {
+        Q_EMIT waitingChanged();
         return;
+    }
     QWidget *over = m_asker();
     if (!over)
         return; // asked when the page has an owner
@@ -139,6 +142,7 @@ void CertificateQuestions::onAnswered(bool yes)
         else
             error.rejectCertificate();
     }
+    Q_EMIT waitingChanged();
     if (!yes)
         Q_EMIT loadRefused(loadResString(14918).arg(site));
     m_question = nullptr;

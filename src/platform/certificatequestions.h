@@ -30,10 +30,14 @@ public:
     // Whether the user accepted a certificate of the address's host this run: the page is then
     // never shown as secure.
     static bool acceptedForSite(const QUrl &url);
+    // Whether a certificate error of the page waits for the user's answer.
+    bool isWaiting() const { return !m_waiting.isEmpty(); }
 
 signals:
     // A load of the page was refused for its certificate; why, to show the user.
     void loadRefused(const QString &why);
+    // An error came to wait for the user's answer, or was answered.
+    void waitingChanged();
 
 private:
     void onAnswered(bool yes);

@@ -134,6 +134,7 @@ void WebBrowser::usePage(BrowserPage *page)
                                          : m_refusal);
     });
     connect(page, &BrowserPage::questionComing, this, &WebBrowser::frontRequested);
+    connect(page, &BrowserPage::certificateDoubtChanged, this, &WebBrowser::updateSecure);
     connect(page, &BrowserPage::loadRefused, this, [this](const QString &why) {
         m_refusal = why;
         Q_EMIT statusTextChanged(why);
@@ -463,10 +464,12 @@ void WebBrowser::onLoadFinished(bool ok)
 
 void WebBrowser::updateSecure()
 {
-    // A page that failed to load (an error page), or of a site whose certificate the user
-    // accepted though it is not valid, is never shown as secure.
+    // A page that failed to load (an error page), whose certificate is in question, or of a
+    // site whose certificate the user accepted though it is not valid, is never shown as secure.
     const QUrl url = page()->url();
+    const auto *browserPage = qobject_cast<const BrowserPage *>(page());
     const bool secure = url.scheme() == QLatin1String("https") && !m_loadFailed &&
+                        !(browserPage && browserPage->certificateInDoubt()) &&
                         !CertificateQuestions::acceptedForSite(url);
     if (secure != m_secure || !m_loading) {
         m_secure = secure;

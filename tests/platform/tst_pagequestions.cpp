@@ -1,114 +1,19 @@
 #include "core/strings.h"
 #include "platform/webbrowser.h"
+#include "questionanswerer.h"
 #include "testserver.h"
-#include "widgets/logindialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QSslKey>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QtTest>
 
-#include <functional>
 
 namespace {
 
 constexpr int kWaitMs = 20000;
-
-// Types into whatever has the keyboard focus, key by key.
-void type(const QString &text)
-{
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
-
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-}
-
-// Answers the page's questions as a user does, each as it shows: every new modal window gets
-// the next answer. What each question said is kept, and when it showed (as the server's log
-// position then).
-class QuestionAnswerer : public QObject
-{
-public:
-    using Answer = std::function<void(QWidget *question)>;
-
-    QuestionAnswerer(const TestServer &server, QList<Answer> answers)
-        : m_server(server), m_answers(std::move(answers))
-    {
-        // The engine waits for a login inside its signal, in the question's own event loop: the
-        // answers come from a timer, as a user's keys come from outside.
-        connect(&m_timer, &QTimer::timeout, this, &QuestionAnswerer::look);
-        m_timer.start(50);
-    }
-
-    // The questions seen: their texts, and the server's log position when each showed.
-    QStringList texts;
-    QList<qsizetype> marks;
-    int answered = 0;
-
-private:
-    void look()
-    {
-        QWidget *question = QApplication::activeModalWidget();
-        if (question && question == m_answered && ++m_ticksOpen == 100) {
-            // An answer that went wrong (a failed check) left it open; open, it would hold the
-            // engine and the test with it.
-            press(Qt::Key_Escape);
-            return;
-        }
-        // A user types once the question has the keyboard (the window manager gave it the focus).
-        if (!question || question == m_answered || !question->isActiveWindow())
-            return;
-        m_answered = question;
-        m_ticksOpen = 0;
-        QStringList words;
-        for (const QLabel *label : question->findChildren<QLabel *>())
-            words.append(label->text());
-        texts.append(words.join(u'\n'));
-        marks.append(m_server.mark());
-        if (m_answers.isEmpty()) {
-            // One question too many: backed out of, for the test to see it was asked.
-            press(Qt::Key_Escape);
-            return;
-        }
-        ++answered;
-        m_answers.takeFirst()(question);
-    }
-
-    const TestServer &m_server;
-    QList<Answer> m_answers;
-    QPointer<QWidget> m_answered;
-    int m_ticksOpen = 0;
-    QTimer m_timer;
-};
-
-// A login as a user gives it: the name (which has the focus), Tab, the password, Enter.
-QuestionAnswerer::Answer login(const QString &name, const QString &password)
-{
-    return [name, password](QWidget *question) {
-        QVERIFY(qobject_cast<LoginDialog *>(question));
-        QCOMPARE(QApplication::focusWidget(), question->findChild<QLineEdit *>("userName"));
-        type(name);
-        press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), question->findChild<QLineEdit *>("password"));
-        QCOMPARE(question->findChild<QLineEdit *>("password")->echoMode(), QLineEdit::Password);
-        type(password);
-        press(Qt::Key_Return);
-    };
-}
-
-QuestionAnswerer::Answer pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    return [key, modifiers](QWidget *) { press(key, modifiers); };
-}
 
 QStringList targetsWith(const TestServer &server, const QString &path, qsizetype from,
                         qsizetype to, bool withLogin)
@@ -163,7 +68,8 @@ private slots:
         QFETCH(QString, title);
         QList<QuestionAnswerer::Answer> answers;
         for (const QString &password : passwords)
-            answers.append(password.isEmpty() ? pressKey(Qt::Key_Escape) : login("ann", password));
+            answers.append(password.isEmpty() ? QuestionAnswerer::pressKey(Qt::Key_Escape)
+                                              : QuestionAnswerer::login("ann", password));
         // A server of each row's own: the engine keeps a login it was given for the run.
         TestServer server;
         const QString path = QStringLiteral("/private");
@@ -220,7 +126,7 @@ private slots:
                                                              "<iframe src='/inner'></iframe>"))));
         ShownBrowser shown, other;
         const qsizetype start = m_server.mark();
-        QuestionAnswerer answerer(m_server, {login("bob", "parts")});
+        QuestionAnswerer answerer(m_server, {QuestionAnswerer::login("bob", "parts")});
         shown.browser.navigate(m_server.url(QStringLiteral("/gallery")));
         other.browser.navigate(m_server.url(QStringLiteral("/inner")));
         QTRY_COMPARE_WITH_TIMEOUT(other.title(), QStringLiteral("Part"), kWaitMs);
@@ -238,25 +144,21 @@ private slots:
     // and the answer holds for the rest of the run: a later visit asks no more.
     void certificateQuestion()
     {
-        QFile certFile(QFINDTESTDATA("../frame/data/update-server.crt"));
-        QFile keyFile(QFINDTESTDATA("../frame/data/update-server.key"));
-        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(QSslCertificate(&certFile, QSsl::Pem));
-        tls.setPrivateKey(QSslKey(&keyFile, QSsl::Ec));
         TestServer server;
-        server.setTls(tls);
+        server.setTls(TestServer::unsignedTls());
         const QString address = server.page(QStringLiteral("Unsigned"));
 
         ShownBrowser first;
         QSignalSpy status(&first.browser, &WebBrowser::statusTextChanged);
         QSignalSpy lock(&first.browser, &WebBrowser::secureLockIconChanged);
         {
-            QuestionAnswerer answerer(server, {[](QWidget *question) {
+            QuestionAnswerer answerer(server, {[&lock](QWidget *question) {
                                           auto *box = qobject_cast<QMessageBox *>(question);
                                           QVERIFY(box);
                                           QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
-                                          press(Qt::Key_Escape);
+                                          // Nothing shows as secure while the question is open.
+                                          QVERIFY(lock.isEmpty() || lock.last().at(0).toInt() == 0);
+                                          QTest::keyClick(box, Qt::Key_Escape);
                                       }});
             first.browser.navigate(address);
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -274,7 +176,7 @@ private slots:
         }
         {
             // No is not kept: the next load asks again. Alt+Y is Yes.
-            QuestionAnswerer answerer(server, {pressKey(Qt::Key_Y, Qt::AltModifier)});
+            QuestionAnswerer answerer(server, {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
             first.browser.navigate(address);
             QTRY_COMPARE_WITH_TIMEOUT(first.title(), QStringLiteral("Unsigned"), kWaitMs);
             QCOMPARE(answerer.texts.size(), 1);
