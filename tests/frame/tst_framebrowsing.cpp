@@ -96,7 +96,8 @@ private slots:
     }
 
     // A page that asks for a login comes to the front before the question shows, from behind
-    // another tab and as the first page of a start, which asked before the frame was there.
+    // another tab and as the first page of a start, which asked before the frame was there;
+    // while it is open the keyboard shortcuts are off.
     void aPageThatAsksComesToTheFront()
     {
         store().write("General", "SaveDocumentOnExit", "False");
@@ -114,9 +115,15 @@ private slots:
         QTRY_VERIFY(PreparedPage::current()->loadFinished());
         MainWindow *asked = nullptr;
         QList<AbstractDocument *> frontWhenAsked;
+        QList<int> documentsAfterCtrlN;
         const auto loginInFront = [&](const QString &name, const QString &password) {
             return [&, name, password](QWidget *question) {
-                frontWhenAsked.append(asked->findChild<DocumentArea *>()->activeDocument());
+                DocumentArea *area = asked->findChild<DocumentArea *>();
+                frontWhenAsked.append(area->activeDocument());
+                // The keyboard shortcuts are off while it is open.
+                QTest::keyClick(question, Qt::Key_N, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                documentsAfterCtrlN.append(area->documentCount());
                 QuestionAnswerer::login(name, password)(question);
             };
         };
@@ -132,6 +139,8 @@ private slots:
                                   20000);
         QCOMPARE(answerer.texts.size(), 2);
         QCOMPARE(frontWhenAsked, QList<AbstractDocument *>({documentAt(*frame, 1), documentAt(*frame, 1)}));
+        QCOMPARE(documentsAfterCtrlN, QList<int>({1, 2}));
+        QCOMPARE(frame->findChild<DocumentArea *>()->documentCount(), 2);
         frame->close();
     }
 

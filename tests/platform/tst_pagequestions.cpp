@@ -6,23 +6,32 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QNetworkProxy>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QtTest>
-
 
 namespace {
 
 constexpr int kWaitMs = 20000;
 
-QStringList targetsWith(const TestServer &server, const QString &path, qsizetype from,
-                        qsizetype to, bool withLogin)
+// The requests of the path the server got from the log position from to to (-1: the end), and
+// how many of them carried a login.
+struct Requests
 {
-    QStringList found;
-    for (qsizetype i = from; i < to && i < server.log().size(); ++i) {
-        const TestServer::Request &request = server.log().at(i);
-        if (QUrl(request.target).path() == path && request.hasHeader("Authorization") == withLogin)
-            found.append(request.target);
+    int count = 0;
+    int withLogin = 0;
+};
+Requests requestsOf(const TestServer &server, const QString &path, qsizetype from,
+                    qsizetype to = -1)
+{
+    Requests found;
+    const QList<TestServer::Request> &log = server.log();
+    for (qsizetype i = from; i < (to < 0 ? log.size() : qMin(to, log.size())); ++i) {
+        if (QUrl(log[i].target).path() == path) {
+            ++found.count;
+            found.withLogin += log[i].hasHeader("Authorization") ? 1 : 0;
+        }
     }
     return found;
 }
@@ -35,6 +44,9 @@ class TestPageQuestions : public QObject
     Q_OBJECT
 
     TestServer m_server;
+    // The program's proxy, which the engine takes as it starts; addresses of this machine
+    // (every other test's) go around it.
+    TestServer m_proxy;
 
     // A browser shown as a document shows it, so its questions have a window to show over.
     struct ShownBrowser
@@ -49,6 +61,12 @@ class TestPageQuestions : public QObject
     };
 
 private slots:
+    void initTestCase()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(
+            QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_proxy.serverPort()));
+    }
+
     // The question names the host and the realm and takes a name and a password as a user
     // types them; OK sends them, a refused answer is asked again with a word why, Cancel shows
     // the server's own answer. The server gets at most three requests before an answer.
@@ -96,13 +114,11 @@ private slots:
             // Asked again, the question says the answer before was not accepted.
             QCOMPARE(answerer.texts[k].contains(loadResString(14916)), k > 0);
             const qsizetype before = k == 0 ? start : answerer.marks[k - 1];
-            QVERIFY2(targetsWith(server, path, before, answerer.marks[k], false).size() +
-                             targetsWith(server, path, before, answerer.marks[k], true).size() <=
-                         3,
+            QVERIFY2(requestsOf(server, path, before, answerer.marks[k]).count <= 3,
                      qPrintable(server.logText(before)));
         }
         const bool loggedIn = title == QLatin1String("Private page");
-        QCOMPARE(!targetsWith(server, path, start, server.mark(), true).isEmpty(), loggedIn);
+        QCOMPARE(requestsOf(server, path, start).withLogin > 0, loggedIn);
         QCOMPARE(answerer.texts.size(), questions);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -131,7 +147,7 @@ private slots:
         other.browser.navigate(m_server.url(QStringLiteral("/inner")));
         QTRY_COMPARE_WITH_TIMEOUT(other.title(), QStringLiteral("Part"), kWaitMs);
         for (const char *path : {"/picture-a", "/picture-b", "/inner"})
-            QTRY_VERIFY2_WITH_TIMEOUT(!targetsWith(m_server, path, start, m_server.mark(), true).isEmpty(),
+            QTRY_VERIFY2_WITH_TIMEOUT(requestsOf(m_server, path, start).withLogin > 0,
                                       qPrintable(QLatin1String(path) + u' ' + m_server.logText(start)),
                                       kWaitMs);
         QVERIFY(answerer.texts.value(0).contains("Pictures"));
@@ -187,6 +203,24 @@ private slots:
         second.browser.navigate(address);
         QTRY_COMPARE_WITH_TIMEOUT(second.title(), QStringLiteral("Unsigned"), kWaitMs);
         QCOMPARE(none.texts.size(), 0);
+    }
+
+    // A proxy that asks for a login is asked about the same way, naming the proxy.
+    void proxyLoginQuestion()
+    {
+        TestServer::Route page("200 OK", TestServer::html(QStringLiteral("Through the proxy")));
+        page.login = "carl:proxy";
+        page.loginAsProxy = true;
+        m_proxy.setRoute(QStringLiteral("/far"), page);
+        ShownBrowser shown;
+        QuestionAnswerer answerer(m_proxy, {QuestionAnswerer::login("carl", "proxy")});
+        // A name of no real host: only a proxy can reach it (the engine never asks one for a
+        // loopback address).
+        shown.browser.navigate(QStringLiteral("http://quarvel-proxy-test.invalid/far"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Through the proxy"), kWaitMs);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts[0].contains(loadResString(14912).arg(QStringLiteral("127.0.0.1"))),
+                 qPrintable(answerer.texts[0]));
     }
 
     // Every permission a page asks for is denied at once, without a question: the page's own
