@@ -33,8 +33,10 @@ LoginDialog::LoginDialog(const Question &question, QWidget *parent)
     int row = 0;
     const QString asks = question.proxy ? loadResString(14912) : loadResString(14911);
     grid->addWidget(plainLabel(asks.arg(question.site), this), row++, 0, 1, 2);
-    if (!question.realm.isEmpty())
-        grid->addWidget(plainLabel(loadResString(14913).arg(question.realm), this), row++, 0, 1, 2);
+    if (!question.realm.isEmpty()) {
+        const QString says = question.proxy ? loadResString(14920) : loadResString(14913);
+        grid->addWidget(plainLabel(says.arg(question.realm), this), row++, 0, 1, 2);
+    }
     if (question.again) {
         QLabel *refused = plainLabel(loadResString(14916), this);
         refused->setObjectName(QStringLiteral("refusedNote"));

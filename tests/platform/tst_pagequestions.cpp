@@ -219,7 +219,8 @@ private slots:
         shown.browser.navigate(QStringLiteral("http://quarvel-proxy-test.invalid/far"));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Through the proxy"), kWaitMs);
         QCOMPARE(answerer.texts.size(), 1);
-        QVERIFY2(answerer.texts[0].contains(loadResString(14912).arg(QStringLiteral("127.0.0.1"))),
+        QVERIFY2(answerer.texts[0].contains(loadResString(14912).arg(QStringLiteral("127.0.0.1"))) &&
+                     answerer.texts[0].contains(loadResString(14920).arg(QStringLiteral("Quarvel tests"))),
                  qPrintable(answerer.texts[0]));
     }
 
