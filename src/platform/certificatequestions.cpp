@@ -156,8 +156,7 @@ void CertificateQuestions::onAnswered(bool yes)
 void CertificateQuestions::passTheTurnSoon()
 {
     if (QCoreApplication *application = QCoreApplication::instance())
-        QMetaObject::invokeMethod(application, &CertificateQuestions::passTheTurn,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(application, [] { passTheTurn(); }, Qt::QueuedConnection);
 }
 
 void CertificateQuestions::passTheTurn()

@@ -205,6 +205,26 @@ private slots:
         QCOMPARE(none.texts.size(), 0);
     }
 
+    // Two tabs that meet the same certificate at once get one question between them, one at a
+    // time in the program: the answer serves both.
+    void certificateQuestionOnceForTwoTabs()
+    {
+        TestServer server;
+        server.setTls(TestServer::unsignedTls());
+        // Another name than the certificate's: the engine keeps a Yes for a host all run.
+        const auto page = [&server](const char *title) {
+            return server.page(QLatin1String(title)).replace(QLatin1String("127.0.0.1"),
+                                                             QLatin1String("localhost"));
+        };
+        ShownBrowser first, second;
+        QuestionAnswerer answerer(server, {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
+        first.browser.navigate(page("First"));
+        second.browser.navigate(page("Second"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.title(), QStringLiteral("First"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(second.title(), QStringLiteral("Second"), kWaitMs);
+        QCOMPARE(answerer.texts.size(), 1);
+    }
+
     // A proxy that asks for a login is asked about the same way, naming the proxy.
     void proxyLoginQuestion()
     {
