@@ -66,4 +66,7 @@ signals:
     void fullScreenRequested(bool on);
     // The document unloads; its last address is what Undo Close brings back.
     void closing(const QString &lastAddress);
+    // The page is about to ask the user something (a login, a certificate): the document is to
+    // be brought to the front before the question shows, so the user sees which page asks.
+    void frontRequested();
 };

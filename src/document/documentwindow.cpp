@@ -79,6 +79,7 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
     connect(m_browser, &WebBrowser::keyLeftByPage, this, &DocumentWindow::keyLeftByPage);
     connect(m_browser, &WebBrowser::fullScreenRequested, this,
             &DocumentWindow::onFullScreenRequested);
+    connect(m_browser, &WebBrowser::frontRequested, this, &AbstractDocument::frontRequested);
 
     // Automatic refresh reloads past the cache.
     m_autoRefresh = new AutoRefresh(this);

@@ -1,12 +1,16 @@
 #include "browserpage.h"
 
+#include "certificatequestions.h"
 #include "downloadorigins.h"
+#include "loginquestions.h"
+#include "pagerefusals.h"
 
 #include "core/paths.h"
 #include "core/userfile.h"
 #include "core/strings.h"
 #include "widgets/plainmessagebox.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -117,6 +121,7 @@ QWebEngineProfile *sharedBrowserProfile()
         profile->scripts()->insert(scriptLinkReporter());
         profile->scripts()->insert(refusedWindowReporter());
         profile->scripts()->insert(refusedWindowRelay());
+        PageRefusals::keepNoPermissions(profile);
     }
     return profile;
 }
@@ -172,15 +177,55 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 }
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent), m_requests(new PageRequestInterceptor(this))
+    : QWebEnginePage(profile, parent), m_requests(new PageRequestInterceptor(this)),
+      m_logins(new LoginQuestions([this] { return askOver(); }, this)),
+      m_certificates(new CertificateQuestions([this] { return askOver(); }, this))
 {
     setUrlRequestInterceptor(m_requests);
+    // The engine waits for the login while its signal is delivered.
+    connect(this, &QWebEnginePage::authenticationRequired, m_logins,
+            [this](const QUrl &url, QAuthenticator *authenticator) {
+                m_logins->answer(url, authenticator);
+            });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, m_logins,
+            [this](const QUrl &url, QAuthenticator *authenticator, const QString &proxyHost) {
+                m_logins->answer(url, authenticator, proxyHost);
+            });
+    connect(m_logins, &LoginQuestions::cancelledUnasked, this, [this] { m_reloadWhenOwned = true; });
+    connect(this, &QWebEnginePage::certificateError, m_certificates, &CertificateQuestions::take);
+    connect(m_certificates, &CertificateQuestions::loadRefused, this, &BrowserPage::loadRefused);
+    connect(m_certificates, &CertificateQuestions::waitingChanged, this,
+            &BrowserPage::certificateDoubtChanged);
+    PageRefusals::refuseAll(this);
 }
 
 void BrowserPage::setOwner(QWidget *owner, NavigationCheck navigationRequested)
 {
     m_owner = owner;
     m_navigationRequested = std::move(navigationRequested);
+    if (!m_owner)
+        return;
+    // Once the caller has made the page its own and hears its reports.
+    QMetaObject::invokeMethod(m_certificates, &CertificateQuestions::askWaiting,
+                              Qt::QueuedConnection);
+    if (m_reloadWhenOwned) {
+        m_reloadWhenOwned = false;
+        QMetaObject::invokeMethod(
+            this, [this] { triggerAction(QWebEnginePage::Reload); }, Qt::QueuedConnection);
+    }
+}
+
+bool BrowserPage::certificateInDoubt() const
+{
+    return m_certificates->isWaiting();
+}
+
+QWidget *BrowserPage::askOver()
+{
+    if (!m_owner)
+        return nullptr;
+    Q_EMIT questionComing();
+    return m_owner;
 }
 
 void BrowserPage::applyDownloadControl(int flags)
@@ -193,8 +238,12 @@ void BrowserPage::applyDownloadControl(int flags)
     m_requests->setBlockMedia(!(flags & DownloadControl::Videos));
 }
 
-bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    // Somewhere the user takes the page (a redirect or a script's move is not): logins it
+    // cancelled are asked again.
+    if (isMainFrame && type != NavigationTypeRedirect && type != NavigationTypeOther)
+        m_logins->forgetRefusals();
     bool cancel = false;
     if (hasOwner())
         m_navigationRequested(url.toString(), isMainFrame, cancel);

@@ -2,6 +2,7 @@
 
 #include "browserpage.h"
 #include "desktoplauncher.h"
+#include "certificatequestions.h"
 #include "pageprinter.h"
 #include "preparedpage.h"
 #include "typedaddress.h"
@@ -153,9 +154,17 @@ void WebBrowser::usePage(BrowserPage *page)
         // Without the engine's error page the page stays as it was; the status text tells why.
         // A load that was stopped or became a download ends stopped, not failed.
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_loadErrorsSuppressed)
-            Q_EMIT statusTextChanged(loadResString(kLoadFailedText).arg(info.url().toDisplayString()));
+            Q_EMIT statusTextChanged(m_refusal.isEmpty()
+                                         ? loadResString(kLoadFailedText).arg(info.url().toDisplayString())
+                                         : m_refusal);
         if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && m_newWindowWaiting)
             m_newWindowStoppedAt = info.url();
+    });
+    connect(page, &BrowserPage::questionComing, this, &WebBrowser::frontRequested);
+    connect(page, &BrowserPage::certificateDoubtChanged, this, &WebBrowser::updateSecure);
+    connect(page, &BrowserPage::loadRefused, this, [this](const QString &why) {
+        m_refusal = why;
+        Q_EMIT statusTextChanged(why);
     });
     connect(page, &QWebEnginePage::loadFinished, this, &WebBrowser::onLoadFinished);
     connect(page, &QWebEnginePage::titleChanged, this, &WebBrowser::titleChanged);
@@ -526,6 +535,7 @@ void WebBrowser::onLoadStarted()
     showPageEnded(false);
     m_loading = true;
     m_loadFailed = false;
+    m_refusal.clear();
     Q_EMIT progressChanged(0, 100);
 }
 
@@ -566,8 +576,13 @@ void WebBrowser::onLoadFinished(bool ok)
 
 void WebBrowser::updateSecure()
 {
-    // A page that failed to load (an error page) is never shown as secure.
-    const bool secure = page()->url().scheme() == QLatin1String("https") && !m_loadFailed;
+    // A page that failed to load (an error page), whose certificate is in question, or of a
+    // site whose certificate the user accepted though it is not valid, is never shown as secure.
+    const QUrl url = page()->url();
+    const auto *browserPage = qobject_cast<const BrowserPage *>(page());
+    const bool secure = url.scheme() == QLatin1String("https") && !m_loadFailed &&
+                        !(browserPage && browserPage->certificateInDoubt()) &&
+                        !CertificateQuestions::acceptedForSite(url);
     if (secure != m_secure || !m_loading) {
         m_secure = secure;
         Q_EMIT secureLockIconChanged(secure ? 1 : 0);

@@ -149,6 +149,9 @@ signals:
     void documentCompleted(const QString &url, const QString &title, bool ok);
     // The browser took over the page prepared at start: page() is another page now.
     void pageReplaced();
+    // The page is about to ask the user something (a login, a certificate): the browser is to
+    // be brought to the front first.
+    void frontRequested();
     // A search of findText ended: the match now selected (1-based) and the number of matches
     // on the page, both 0 when there is none.
     void findFinished(int activeMatch, int matches);
@@ -209,4 +212,6 @@ private:
     bool m_loading = false;
     bool m_loadFailed = false;
     bool m_secure = false;
+    // Why the page refused the load under way (its certificate), to say instead of the failure.
+    QString m_refusal;
 };

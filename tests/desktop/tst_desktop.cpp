@@ -4,6 +4,7 @@
 // screenshot of its end in the build's desktop-screens folder (or $QUARVEL_DESKTOP_SCREENS).
 
 #include "core/settingsstore.h"
+#include "core/strings.h"
 #include "sidebar/websitegroups.h"
 #include "desktophome.h"
 #include "quarvelprocess.h"
@@ -223,6 +224,9 @@ private slots:
     void download();
     void printPreview();
     void tabs();
+    void loginQuestion();
+    void certificateQuestion_data();
+    void certificateQuestion();
     void endedBySignal_data();
     void endedBySignal();
     void endedByDisplayLoss_data();
@@ -265,6 +269,10 @@ private:
     // Alt+F4 ends Quarvel, which keeps its open pages: so many, the last one on the path.
     void closeKeepingTabs(int count, const QString &lastPath);
     QString screenFile(const QString &suffix = QString()) const;
+    // A page's question (a window of Quarvel's named so) once it has the keyboard.
+    void waitForQuestion(const QString &name, QString *window);
+    // A route of the server that asks for the login "ann:secret".
+    void addLoginRoute(const QString &path);
     // The menu popup that opens on the keys pressed in the frame, and closes again on Esc.
     void openMenu(const QStringList &keys, QString *popup);
     void closeMenu(const QString &popup);
@@ -394,6 +402,26 @@ void TestDesktop::handOver(const QString &path)
                QStringLiteral("the later start on %1 to end").arg(path));
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QVERIFY2(later.exitCode() == 0, later.readAllStandardError().constData());
+}
+
+void TestDesktop::waitForQuestion(const QString &name, QString *window)
+{
+    const auto asking = [&] {
+        const QString active = XDriver::activeWindow();
+        if (!m_quarvel->otherWindows().contains(active) || XDriver::windowName(active) != name)
+            return false;
+        *window = active;
+        return true;
+    };
+    WAIT_UNTIL(asking(), kResultMs,
+               QStringLiteral("the question '%1' with the focus; %2").arg(name, state()));
+}
+
+void TestDesktop::addLoginRoute(const QString &path)
+{
+    TestServer::Route route("200 OK", TestServer::html(QStringLiteral("Private page")));
+    route.login = "ann:secret";
+    m_server->setRoute(path, route);
 }
 
 void TestDesktop::closeKeepingTabs(int count, const QString &lastPath)
@@ -608,23 +636,96 @@ void TestDesktop::tabs()
     CHECKED(closeKeepingTabs(1, QStringLiteral("/page/4")));
 }
 
+// A site behind a login: the question shows over the page's tab, the user types the name, Tab,
+// the password and Enter, and the page behind the login loads with the login sent.
+void TestDesktop::loginQuestion()
+{
+    addLoginRoute(QStringLiteral("/private"));
+    CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
+    const qsizetype mark = m_server->mark();
+    CHECKED(typeAddress(m_server->url(QStringLiteral("/private"))));
+    QString question;
+    CHECKED(waitForQuestion(loadResString(14910), &question));
+    QVERIFY2(XDriver::type(QStringLiteral("ann"), kTypingDelayMs), "xdotool could not type");
+    QVERIFY(XDriver::key({QStringLiteral("Tab")}));
+    QVERIFY2(XDriver::type(QStringLiteral("secret"), kTypingDelayMs), "xdotool could not type");
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("question")));
+    QVERIFY(XDriver::key({QStringLiteral("Return")}));
+    WAIT_UNTIL(shows(QStringLiteral("Private page")), kResultMs,
+               QStringLiteral("the page behind the login; requests since: %1; %2")
+                   .arg(m_server->logText(mark), state()));
+    const QList<TestServer::Request> &log = m_server->log();
+    QVERIFY2(std::any_of(log.begin() + mark, log.end(),
+                         [](const TestServer::Request &request) {
+                             return request.target == QLatin1String("/private") &&
+                                    request.header("Authorization") ==
+                                        "Basic " + QByteArray("ann:secret").toBase64();
+                         }),
+             qPrintable(QStringLiteral("No request of /private with the login; requests since: ") +
+                        m_server->logText(mark)));
+}
+
+void TestDesktop::certificateQuestion_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("Alt+Y") << QStringList{QStringLiteral("alt+y")} << true;
+    QTest::newRow("Enter on Yes") << QStringList{QStringLiteral("shift+Tab"), QStringLiteral("Return")}
+                                  << true;
+    QTest::newRow("Esc") << QStringList{QStringLiteral("Escape")} << false;
+}
+
+// A site whose certificate nobody signed: the Yes/No question is answered with the keyboard.
+// Yes opens the page; No (the default) leaves it unopened, the server never asked.
+void TestDesktop::certificateQuestion()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(bool, opened);
+    TestServer tls;
+    tls.setTls(TestServer::unsignedTls());
+    CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
+    CHECKED(typeAddress(tls.page(QStringLiteral("Unsigned"))));
+    QString question;
+    CHECKED(waitForQuestion(loadResString(100), &question));
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("question")));
+    QVERIFY(XDriver::key(keys));
+    WAIT_UNTIL(!m_quarvel->otherWindows().contains(question), kResultMs,
+               QStringLiteral("the question to close on %1; %2").arg(keys.join(u' '), state()));
+    if (opened) {
+        WAIT_UNTIL(shows(QStringLiteral("Unsigned")), kResultMs,
+                   QStringLiteral("the page after Yes; %1").arg(state()));
+        return;
+    }
+    // Load errors are suppressed (as the settings have it at first): the page stays as it was,
+    // and the status bar says why (see the screenshot).
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("refused")));
+    QVERIFY2(showsPage(1), qPrintable(state()));
+    QVERIFY2(tls.targets().isEmpty(), qPrintable(tls.logText()));
+}
+
 void TestDesktop::endedBySignal_data()
 {
-    QTest::addColumn<bool>("withDialog");
+    QTest::addColumn<QString>("open");
     QTest::addColumn<QList<int>>("signalNumbers");
-    QTest::newRow("frame") << false << QList<int>{SIGTERM};
+    QTest::newRow("frame") << QString() << QList<int>{SIGTERM};
     // A modal dialog's own event loop runs when the signal comes: the close still runs.
-    QTest::newRow("Open dialog open") << true << QList<int>{SIGTERM};
+    QTest::newRow("Open dialog open") << QStringLiteral("Open dialog") << QList<int>{SIGTERM};
+    // The engine waits inside its own call for the answer of a login question.
+    QTest::newRow("login question open") << QStringLiteral("login question") << QList<int>{SIGTERM};
     // A closing terminal and the session's end send theirs together: one end.
-    QTest::newRow("frame, SIGTERM and SIGHUP together") << false << QList<int>{SIGTERM, SIGHUP};
+    QTest::newRow("frame, SIGTERM and SIGHUP together")
+        << QString() << QList<int>{SIGTERM, SIGHUP};
     QTest::newRow("Open dialog open, SIGHUP and SIGTERM together")
-        << true << QList<int>{SIGHUP, SIGTERM};
+        << QStringLiteral("Open dialog") << QList<int>{SIGHUP, SIGTERM};
 }
 
 void TestDesktop::endedBySignal()
 {
-    QFETCH(bool, withDialog);
+    QFETCH(QString, open);
     QFETCH(QList<int>, signalNumbers);
+    const bool login = open == QLatin1String("login question");
+    if (login)
+        addLoginRoute(QStringLiteral("/ended-private"));
     CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
     // The quick notes are the side bar's first section, open at the frame's left edge: a click
     // in them lets them take keys.
@@ -637,10 +738,15 @@ void TestDesktop::endedBySignal()
     QVERIFY2(XDriver::type(note, kTypingDelayMs), "xdotool could not type");
     // A setting changed in the run: View > Interface > Status Bar hides the status bar.
     CHECKED(pressInFrame({QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")}));
-    if (withDialog) {
+    if (open == QLatin1String("Open dialog")) {
         CHECKED(pressInFrame({QStringLiteral("ctrl+o")}));
         WAIT_UNTIL(!m_quarvel->otherWindows().isEmpty(), kResultMs,
                    QStringLiteral("the Open dialog after Ctrl+O; ") + state());
+    } else if (login) {
+        // A link opened from another program: a tab of its own, which asks.
+        CHECKED(handOver(QStringLiteral("/ended-private")));
+        QString question;
+        CHECKED(waitForQuestion(loadResString(14910), &question));
     }
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("typed")));
 
@@ -648,9 +754,10 @@ void TestDesktop::endedBySignal()
     // and is gone within a few seconds.
     for (const int signalNumber : signalNumbers)
         QCOMPARE(::kill(pid_t(m_quarvel->pid()), signalNumber), 0);
-    WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
+    WAIT_UNTIL(!m_quarvel->isRunning(), kResultMs,
                QStringLiteral("Quarvel to end after the signal; ") + state());
-    QVERIFY2(!m_quarvel->crashed(), "Quarvel was ended by a signal, not by its close");
+    QVERIFY2(!m_quarvel->crashed(), qPrintable(QStringLiteral("Quarvel crashed:\n") +
+                                               m_quarvel->errorTail()));
     // Signals sent together may come in either order: the status names the first that came.
     QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
              qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
@@ -663,12 +770,20 @@ void TestDesktop::endedBySignal()
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("StatusBarVisible")),
              QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("DocumentCount")),
-             QStringLiteral("1"));
+             login ? QStringLiteral("2") : QStringLiteral("1"));
+    if (login)
+        QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("Document2")),
+                 m_server->url(QStringLiteral("/ended-private")));
 
-    // The next start is a clean one: no crash notice holds up its load, which opens the page
-    // saved at the end.
+    // The next start is a clean one: no crash notice holds up its load, which opens the pages
+    // saved at the end; the one behind the login asks again.
     m_quarvel = std::make_unique<QuarvelProcess>(m_binary, *m_home);
     QVERIFY2(m_quarvel->start({}), "Quarvel did not start again");
+    if (login) {
+        QString question;
+        CHECKED(waitForQuestion(loadResString(14910), &question));
+        return;
+    }
     WAIT_UNTIL(showsPage(1) || !m_quarvel->isRunning(), kStartMs,
                QStringLiteral("the next start on the saved page 1; ") + state());
     QVERIFY2(m_quarvel->otherWindows().isEmpty(),
@@ -685,16 +800,18 @@ void TestDesktop::endedByDisplayLoss_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("openGroup");
     QTest::addColumn<int>("optionsPage");
-    QTest::newRow("frame") << QStringList() << QString() << false << 0;
+    QTest::addColumn<bool>("withLogin");
+    QTest::newRow("frame") << QStringList() << QString() << false << 0 << false;
     const QStringList options{QStringLiteral("alt+v"), QStringLiteral("o")};
     for (int page = 1; page <= 12; ++page)
-        QTest::addRow("options page %d", page) << options << QString() << false << page;
-    QTest::newRow("About box") << QStringList{"alt+h", "a"} << QString() << false << 0;
-    QTest::newRow("Print Preview") << QStringList{"alt+f", "v"} << QString() << false << 0;
-    QTest::newRow("Save As") << QStringList{"alt+f", "a"} << QString() << false << 0;
-    QTest::newRow("quick search") << QStringList{"F9"} << QString() << false << 0;
-    QTest::newRow("page's alert") << QStringList() << QStringLiteral("/alert") << false << 0;
-    QTest::newRow("password prompt") << QStringList{"alt+v", "f"} << QString() << true << 0;
+        QTest::addRow("options page %d", page) << options << QString() << false << page << false;
+    QTest::newRow("About box") << QStringList{"alt+h", "a"} << QString() << false << 0 << false;
+    QTest::newRow("Print Preview") << QStringList{"alt+f", "v"} << QString() << false << 0 << false;
+    QTest::newRow("Save As") << QStringList{"alt+f", "a"} << QString() << false << 0 << false;
+    QTest::newRow("quick search") << QStringList{"F9"} << QString() << false << 0 << false;
+    QTest::newRow("page's alert") << QStringList() << QStringLiteral("/alert") << false << 0 << false;
+    QTest::newRow("password prompt") << QStringList{"alt+v", "f"} << QString() << true << 0 << false;
+    QTest::newRow("login question open") << QStringList() << QString() << false << 0 << true;
 }
 
 void TestDesktop::endedByDisplayLoss()
@@ -703,6 +820,9 @@ void TestDesktop::endedByDisplayLoss()
     QFETCH(QString, path);
     QFETCH(bool, openGroup);
     QFETCH(int, optionsPage);
+    QFETCH(bool, withLogin);
+    if (withLogin)
+        addLoginRoute(QStringLiteral("/lost-private"));
     m_server->setRoute(QStringLiteral("/alert"),
                        TestServer::Route("200 OK", "<title>Alert</title><script>"
                                                    "addEventListener('load',function(){"
@@ -745,10 +865,20 @@ void TestDesktop::endedByDisplayLoss()
             QVERIFY(XDriver::key({QStringLiteral("Down")}));
         QTest::qWait(500); // the page drawn, for the screenshot
     }
+    if (withLogin) {
+        CHECKED(handOver(QStringLiteral("/lost-private")));
+        const auto asking = [&] {
+            const QStringList windows = m_quarvel->otherWindows();
+            return std::any_of(windows.begin(), windows.end(), [](const QString &window) {
+                return XDriver::windowName(window) == loadResString(14910);
+            });
+        };
+        WAIT_UNTIL(asking(), kResultMs, QStringLiteral("the login question; ") + state());
+    }
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("typed")));
 
     QVERIFY(display.end());
-    WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
+    WAIT_UNTIL(!m_quarvel->isRunning(), kResultMs,
                QStringLiteral("Quarvel to end when its display went"));
     QVERIFY2(!m_quarvel->crashed(),
              qPrintable(QStringLiteral("Quarvel crashed when its display went:\n") +
@@ -761,6 +891,8 @@ void TestDesktop::endedByDisplayLoss()
              QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("PrevSessionCrashed")),
              QStringLiteral("False"));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("DocumentCount")),
+             withLogin ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
 void TestDesktop::startAtQuestion(const QString &question)

@@ -224,6 +224,10 @@ void DocumentArea::connectDocument(AbstractDocument *document)
     connect(
         document, &AbstractDocument::newWindowRequested, this,
         [this](NewWindowRequest &request) { openPopup(request); }, Qt::DirectConnection);
+    // Before the page's question shows, while the engine's signal is delivered.
+    connect(
+        document, &AbstractDocument::frontRequested, this,
+        [this, document] { bringToFront(document); }, Qt::DirectConnection);
     connect(
         document, &AbstractDocument::closing, this,
         [this, document](const QString &lastAddress) { onDocumentClosing(document, lastAddress); });
