@@ -44,6 +44,28 @@ QString lookOf(MainWindow &frame)
 }
 
 // The desktop's program for "mailto:" addresses, as QDesktopServices hands them to it.
+// Watches what the window system tells a window of its state.
+class WindowReports : public QObject
+{
+public:
+    explicit WindowReports(QWindow *window) : m_window(window) { window->installEventFilter(this); }
+    ~WindowReports() override { m_window->removeEventFilter(this); }
+    // Whether the window system told the window it is in this state.
+    bool told(Qt::WindowStates state) const { return m_told.contains(int(state & ~Qt::WindowActive)); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous())
+            m_told.append(int(m_window->windowStates() & ~Qt::WindowActive));
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+    QList<int> m_told;
+};
+
 class MailProgram : public QObject
 {
     Q_OBJECT
@@ -90,12 +112,17 @@ class TestPageRequests : public MainWindowTest
         return view->isVisible() && view->mapTo(&frame, QPoint(0, 0)) == QPoint(0, 0) &&
                view->size() == frame.size();
     }
-    // Sets the window's state and waits until the window system has told it back.
+    // Sets the window's state and waits until the window system has told it back: a report of
+    // it left in the queue would reach the frame later, as if the window manager had changed the
+    // state then. A window already in that state asks the window system nothing.
     static void setWindowState(MainWindow &frame, Qt::WindowStates state)
     {
-        QSignalSpy told(frame.windowHandle(), &QWindow::windowStateChanged);
+        QWindow *window = frame.windowHandle();
+        if ((frame.windowState() & ~Qt::WindowActive) == (state & ~Qt::WindowActive))
+            return;
+        WindowReports reports(window);
         frame.setWindowState(state);
-        QVERIFY(told.wait(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(reports.told(state), kWait);
     }
     QString statusText(MainWindow &frame)
     {
@@ -155,7 +182,7 @@ private slots:
 
         QVERIFY(clickInPage(player, [&] { return titleOf(player) == QLatin1String("Full"); }));
         QTRY_VERIFY_WITH_TIMEOUT(frame->windowState() & Qt::WindowFullScreen, kWait);
-        QVERIFY(!lookOf(*frame).contains(QLatin1String(" 1")));
+        QTRY_VERIFY_WITH_TIMEOUT(!lookOf(*frame).contains(QLatin1String(" 1")), kWait);
         QVERIFY(!player->findBar()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(pageFillsWindow(*frame, player), kWait);
 
