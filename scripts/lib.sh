@@ -9,7 +9,7 @@ QUARVEL_BUILD=${QUARVEL_BUILD:-$QUARVEL_ROOT/build}
 QUARVEL_PACKAGES=(
     cmake g++ make
     qt6-base-dev qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev libqt6sql6-sqlite libqt6opengl6-dev
-    libgl-dev libegl-dev
+    libgl-dev libegl-dev libx11-dev
     xvfb xauth fonts-dejavu-core
 )
 

@@ -26,6 +26,8 @@ public:
     bool hasWindowManager() const { return isX(); }
     QString description() const;
     QSize screenSize() const { return m_screenSize; }
+    // The X display's name (":12"); empty on the offscreen platform.
+    QString xDisplay() const { return isX() ? m_display : QString(); }
     // The display of the programs under test, and of the tools that talk to their windows.
     void apply(QProcessEnvironment &env) const;
 

@@ -1,10 +1,14 @@
-// Start-up as a user sees it: from starting the program to the first page's load event (the page
-// pings the local server from onload), for Quarvel and the bare view in the same rounds, on an X
-// display. Each round runs every program once with a warm home (the home of an earlier run of
-// the same program, engine caches included) and once with a fresh one; which program goes first
-// changes every round. Each round gives a paired ratio Quarvel / bare view; the medians of these
-// ratios are the result. Beside the wall time, the CPU time the program's main (GUI) thread has
-// spent when the page's ping arrives: what the frame costs on top of the engine.
+// Start-up as a user sees it, for Quarvel and the bare view in the same rounds, on an X display:
+// from starting the program to
+//   - its window mapped: the program's first ordinary top-level window (not a splash) mapped on
+//     the display, as the X server reports it;
+//   - the page drawn: the first page's own colour first seen in the screen's pixels;
+//   - the page's load event (the page pings the local server from onload).
+// Each round runs every program once with a warm home (the home of an earlier run of the same
+// program, engine caches included) and once with a fresh one; which program goes first changes
+// every round. Each round gives a paired ratio Quarvel / bare view; the medians of these ratios
+// are the result. Beside the wall times, the CPU time the program's main (GUI) thread has spent
+// when the page's ping arrives: what the frame costs on top of the engine.
 //
 // Usage: bench_startup [rounds=5] [other-quarvel]
 // The other Quarvel (an earlier build) is measured in the same rounds, with its own ratio.
@@ -15,9 +19,11 @@
 #include "browserrun.h"
 #include "pingserver.h"
 #include "processtree.h"
+#include "screenwatch.h"
 
 #include <QCoreApplication>
 
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -25,27 +31,58 @@ namespace {
 
 constexpr BenchHome::Kind kKinds[] = {BenchHome::Kind::Warm, BenchHome::Kind::Fresh};
 
-struct StartUp
+// The first page's colour: nothing else on the screen has it.
+constexpr QRgb kPageColour = qRgb(0xc4, 0x2a, 0x7e);
+// How long the page may take to reach the screen after its load event.
+constexpr int kDrawnAfterLoadMs = 10000;
+
+enum Measure { Mapped, Drawn, Loaded, GuiCpu, kMeasureCount };
+constexpr const char *kMeasureNames[kMeasureCount] = {"window mapped", "page drawn", "load event",
+                                                      "GUI thread CPU at the load event"};
+
+// One start's figures in milliseconds from the start, -1 when never seen.
+using StartUp = std::array<double, kMeasureCount>;
+
+// Page 1 of the server in a colour of its own, pinging its load as every numbered page does.
+TestServer::Route colouredPage()
 {
-    double ms = -1;     // from start to the page's ping, -1 when it never came
-    double guiCpu = -1; // CPU ms of the main thread when the ping came
-};
+    const QByteArray colour = QByteArray::number(qint64(kPageColour & 0xffffff), 16).rightJustified(6, '0');
+    return TestServer::Route(
+        "200 OK",
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" +
+            TestServer::pageTitle(1).toUtf8() +
+            "</title><style>html,body{margin:0;height:100%;background:#" + colour +
+            "}h1{margin:0;padding:40px;font:24px sans-serif;color:#fff}</style></head>"
+            "<body onload=\"new Image().src='/loaded?1'\"><h1>" +
+            TestServer::pageTitle(1).toUtf8() + "</h1></body></html>");
+}
 
 StartUp startUp(const BenchProgram &program, BenchHome &home, const BenchDisplay &display,
-                PingServer &server)
+                PingServer &server, ScreenWatch &screen)
 {
-    BrowserRun run(program, home, display);
     StartUp result;
+    result.fill(-1);
+    BrowserRun run(program, home, display);
     // Read as the ping is answered, before the program goes on to anything after its load.
     const QMetaObject::Connection reader = QObject::connect(&server, &PingServer::pageLoaded, [&](int page) {
-        if (page == 1 && result.guiCpu < 0 && run.pid() > 0)
-            result.guiCpu = ProcessTree::threadCpuMs(run.pid(), run.pid());
+        if (page == 1 && result[GuiCpu] < 0 && run.pid() > 0)
+            result[GuiCpu] = ProcessTree::threadCpuMs(run.pid(), run.pid());
     });
-    if (run.startAndLoad(server, 1))
-        result.ms = msBetween(run.started(), server.firstPing(1));
+    screen.watch(kPageColour);
+    if (run.startAndLoad(server, 1)) {
+        result[Loaded] = msBetween(run.started(), server.firstPing(1));
+        // The load event often comes before the page's first frame reaches the screen.
+        waitUntil([&] { return screen.colourShown().has_value() || !run.isRunning(); },
+                  kDrawnAfterLoadMs);
+    } else {
+        result[GuiCpu] = -1;
+    }
+    screen.stop();
     QObject::disconnect(reader);
-    if (result.ms < 0)
-        result.guiCpu = -1;
+    if (const auto mapped = screen.windowMapped(run.pid()))
+        result[Mapped] = msBetween(run.started(), *mapped);
+    if (const auto drawn = screen.colourShown(); drawn && result[Loaded] >= 0)
+        result[Drawn] = msBetween(run.started(), *drawn);
     return result;
 }
 
@@ -61,22 +98,28 @@ int main(int argc, char **argv)
 
     BenchDisplay display;
     PingServer server;
+    server.setRoute(QStringLiteral("/page/1"), colouredPage());
+    ScreenWatch screen(display.xDisplay());
+    if (!screen.isValid())
+        std::printf("the screen cannot be watched (no X display, or built without xcb): only the "
+                    "load event is measured\n");
 
     // The warm homes, made by a first run of each program (which also brings its files into the
     // page cache).
     std::map<int, std::unique_ptr<BenchHome>> warmHomes;
     for (int p = 0; p < programs.size(); ++p) {
         warmHomes[p] = std::make_unique<BenchHome>(BenchHome::Kind::Warm);
-        const double ms = startUp(programs[p], *warmHomes[p], display, server).ms;
+        const double ms = startUp(programs[p], *warmHomes[p], display, server, screen)[Loaded];
         std::printf("first run of %s (makes its warm home): %s\n", qPrintable(programs[p].name),
                     qPrintable(msText(ms)));
     }
 
-    // times[kind][program] per round, and the main thread's CPU beside them
-    std::map<BenchHome::Kind, QList<QList<double>>> times, guiCpu;
+    // figures[kind][measure][program], one value a round
+    std::map<BenchHome::Kind, std::array<QList<QList<double>>, kMeasureCount>> figures;
+    std::map<BenchHome::Kind, QStringList> loads;
     for (BenchHome::Kind kind : kKinds) {
-        times[kind] = QList<QList<double>>(programs.size());
-        guiCpu[kind] = QList<QList<double>>(programs.size());
+        for (QList<QList<double>> &measure : figures[kind])
+            measure = QList<QList<double>>(programs.size());
     }
     for (int round = 0; round < rounds; ++round) {
         const QList<int> order = roundOrder(programs.size(), round);
@@ -86,40 +129,42 @@ int main(int argc, char **argv)
                 if (kind == BenchHome::Kind::Fresh)
                     fresh = std::make_unique<BenchHome>(kind);
                 BenchHome &home = fresh ? *fresh : *warmHomes[p];
-                const StartUp s = startUp(programs[p], home, display, server);
-                times[kind][p].append(s.ms);
-                guiCpu[kind][p].append(s.guiCpu);
+                const StartUp s = startUp(programs[p], home, display, server, screen);
+                for (int m = 0; m < kMeasureCount; ++m)
+                    figures[kind][m][p].append(s[m]);
             }
-            const QList<QList<double>> &t = times[kind];
-            const QList<QList<double>> &g = guiCpu[kind];
-            std::printf("round %d %-5s (%s first, load %s): bare view %s (GUI thread %s)", round + 1,
-                        qPrintable(homeKindName(kind)), qPrintable(programs[order[0]].name),
-                        qPrintable(loadAverageText()), qPrintable(msText(t[0].last())),
-                        qPrintable(msText(g[0].last())));
-            for (int p = 1; p < programs.size(); ++p)
-                std::printf(", %s %s (GUI thread %s; ratio %s)", qPrintable(programs[p].name),
-                            qPrintable(msText(t[p].last())), qPrintable(msText(g[p].last())),
-                            qPrintable(ratioText(t[p].last(), t[0].last())));
+            loads[kind].append(loadAverageText());
+            std::printf("round %d %-5s (%s first, load %s):", round + 1, qPrintable(homeKindName(kind)),
+                        qPrintable(programs[order[0]].name), qPrintable(loads[kind].last()));
+            for (int p = 0; p < programs.size(); ++p) {
+                std::printf("%s %s", p ? ";" : "", qPrintable(programs[p].name));
+                for (int m = 0; m < kMeasureCount; ++m) {
+                    const QList<QList<double>> &f = figures[kind][m];
+                    std::printf(" %s%s", m == GuiCpu ? "GUI " : "", qPrintable(msText(f[p].last())));
+                    if (p > 0)
+                        std::printf(" (%s)", qPrintable(ratioText(f[p].last(), f[0].last())));
+                }
+            }
             std::printf("\n");
             std::fflush(stdout);
         }
     }
 
-    std::printf("\nstart to first page load, %d rounds, %s:\n", rounds, qPrintable(display.description()));
+    std::printf("\n%d rounds, %s; medians (median paired ratio to the bare view):\n", rounds,
+                qPrintable(display.description()));
     for (BenchHome::Kind kind : kKinds) {
-        const QList<QList<double>> &t = times[kind];
-        const QList<QList<double>> &g = guiCpu[kind];
-        std::printf("%-5s home: median bare view %s (GUI thread %s)", qPrintable(homeKindName(kind)),
-                    qPrintable(msText(median(t[0]))), qPrintable(msText(median(g[0]))));
-        for (int p = 1; p < programs.size(); ++p)
-            std::printf(", %s %s (GUI thread %s), median paired ratio %s (GUI thread %s)",
-                        qPrintable(programs[p].name), qPrintable(msText(median(t[p]))),
-                        qPrintable(msText(median(g[p]))),
-                        qPrintable(ratioText(medianPairedRatio(t[p], t[0]), 1)),
-                        qPrintable(ratioText(medianPairedRatio(g[p], g[0]), 1)));
-        std::printf("\n");
+        std::printf("%s home (load averages after each round: %s)\n", qPrintable(homeKindName(kind)),
+                    qPrintable(loads[kind].join(QStringLiteral(" | "))));
+        for (int m = 0; m < kMeasureCount; ++m) {
+            const QList<QList<double>> &f = figures[kind][m];
+            std::printf("  %-33s bare view %s", kMeasureNames[m], qPrintable(msText(median(f[0]))));
+            for (int p = 1; p < programs.size(); ++p)
+                std::printf(", %s %s (%s)", qPrintable(programs[p].name), qPrintable(msText(median(f[p]))),
+                            qPrintable(ratioText(medianPairedRatio(f[p], f[0]), 1)));
+            std::printf("\n");
+        }
     }
     std::printf("load average at the end: %s\n", qPrintable(loadAverageText()));
-    std::printf("goal <= 1.15, fresh and warm\n");
+    std::printf("goals, fresh and warm: window mapped <= 1.1, page drawn <= 1.05\n");
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "startup.h"
 
+#include "displayloss.h"
 #include "firstpage.h"
 #include "splashscreen.h"
 #include "core/appstate.h"
+#include "core/foldersnapshot.h"
+#include "core/paths.h"
 #include "core/settingsmodel.h"
 #include "core/settingsstore.h"
 #include "core/singleinstance.h"
@@ -58,28 +61,20 @@ namespace {
 // How long the program may take to end once a termination signal came.
 constexpr int kEndWithinMs = 5000;
 
-// The frame, from its construction on. When the X connection breaks, the platform plugin
-// warns and then ends the process (exit) from inside the event loop: the warning is the last
-// moment the frame is whole, so its close runs then, and the process ends right after it
-// with the plugin's status (what exit would tear down after it is not safe to tear down with
-// the frame and the engine still there).
-QPointer<MainWindow> s_runningFrame;
-QtMessageHandler s_nextMessageHandler = nullptr;
+// The program's own folders as they were before this start (before the engine made its own),
+// until its load has completed.
+QList<FolderSnapshot> s_foldersBeforeStart;
 
-void closeWhenTheDisplayGoes(QtMsgType type, const QMessageLogContext &context,
-                             const QString &message)
+// Nothing of a start that ends before its load completed is kept: the folders that were absent
+// or empty before it are so again (on a first start: no history database, favorites cache or
+// engine folder is left), then the frame puts the settings file back and lets the instance lock
+// go.
+void abandonStart(MainWindow *frame)
 {
-    if (s_nextMessageHandler)
-        s_nextMessageHandler(type, context, message);
-    if (type != QtWarningMsg || !message.startsWith(QLatin1String("The X11 connection broke")))
-        return;
-    MainWindow *frame = s_runningFrame.data();
-    s_runningFrame.clear();
-    if (frame && frame->hasLoaded())
-        frame->endSession();
-    else if (frame)
+    for (const FolderSnapshot &folder : std::as_const(s_foldersBeforeStart))
+        folder.restore();
+    if (frame)
         frame->abandonStart();
-    std::_Exit(1);
 }
 
 // The program is asked to end from outside with the given exit status: through the close once
@@ -92,8 +87,7 @@ void endOrAbandon(MainWindow *frame, int status)
         QCoreApplication::exit(0);
         return;
     }
-    if (frame)
-        frame->abandonStart();
+    abandonStart(frame);
     std::_Exit(status);
 }
 
@@ -132,6 +126,8 @@ int runApplication(int &argc, char **argv)
     prepareEngineSwitches();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    for (const QString &folder : Paths::ownFolders())
+        s_foldersBeforeStart.append(FolderSnapshot::of(folder));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quarvel/quarvel.png")));
 
     AppState::translucentWindows = true; // translucent windows are available
@@ -161,26 +157,36 @@ int runApplication(int &argc, char **argv)
 
     frame = new MainWindow;
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    // The display going away during the start, or later, takes the same road.
-    s_runningFrame = frame;
-    s_nextMessageHandler = qInstallMessageHandler(closeWhenTheDisplayGoes);
+    // The display going away during the start, or later, takes the same road; the process then
+    // ends with the xcb plugin's status.
+    DisplayLoss::watch({[&frame] {
+                            if (frame && frame->hasLoaded())
+                                frame->endSession();
+                            else
+                                abandonStart(frame);
+                        },
+                        [] { std::_Exit(1); },
+                        [] { TerminationSignals::endAfter(kEndWithinMs, 1); }});
     // What is queued by now (the splash's and the prepared page's own events) is delivered
     // before the load steps; input waits for the frame. The engine carries the first page's
-    // load on only while the event loop waits: the page gets the loop before the frame shows.
+    // load on only while the event loop waits: the page gets the loop as the frame shows.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     frame->startUp(commandLine);
+    s_foldersBeforeStart.clear(); // what the start made is the user's from now on
     PreparedPage::discard(); // when the start went another way than foreseen
     QCoreApplication::processEvents();
-    frame->giveFirstPageAHeadStart();
 
-    // Asked to end as the load completed: the close has run, and there is no event loop yet
-    // to leave.
-    if (frame->hasUnloaded()) {
+    // Asked to end as the load completed, or while the frame showed: the close has run, and
+    // there is no event loop yet to leave.
+    const auto endedBeforeTheLoop = [&] {
+        DisplayLoss::stopWatching();
         delete frame.data();
         delete splash;
         SingleInstance::releaseInstanceMutex();
         return 128 + terminations.received();
-    }
+    };
+    if (frame->hasUnloaded())
+        return endedBeforeTheLoop();
 #if QT_CONFIG(sessionmanager)
     // The desktop session ends: what the user has is kept as at a close, asking nothing.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, frame, [&frame](QSessionManager &) {
@@ -195,6 +201,8 @@ int runApplication(int &argc, char **argv)
     server.listen();
 
     frame->showFrame();
+    if (frame->hasUnloaded())
+        return endedBeforeTheLoop();
     delete splash;
 
     const int result = app.exec();
@@ -202,8 +210,7 @@ int runApplication(int &argc, char **argv)
     // Everything is saved: whatever of the engine's still holds on (a file it is stuck opening)
     // does not keep the process, or the instance lock, beyond kEndWithinMs.
     TerminationSignals::endAfter(kEndWithinMs, status);
-    qInstallMessageHandler(s_nextMessageHandler);
-    s_runningFrame.clear();
+    DisplayLoss::stopWatching();
     // A frame the session's end closed is still there (it was only hidden).
     delete frame.data();
     SingleInstance::releaseInstanceMutex();

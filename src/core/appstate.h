@@ -25,6 +25,8 @@ inline bool sidebarVisible = false;
 // the flat (Office XP) style of the menus and toolbars is offered.
 inline bool translucentWindows = true, flatStyleAvailable = false;
 inline bool creditInfoUnlocked = false;
+// The X display went away: the close that follows shows no window and handles no events.
+inline bool displayGone = false;
 
 // Skins found in the skins folder; entry 1 is "none".
 inline QStringList skinNames;

@@ -83,7 +83,7 @@ bool HistoryStore::open()
     // user-only first keeps all of them private.
     if (UserFile::find(target) == UserFile::Found::Nothing && !UserFile::createEmpty(target))
         return false;
-    QFile::setPermissions(target, kUserOnly);
+    UserFile::setFileMode(target, kUserOnly);
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(target);

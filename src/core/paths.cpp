@@ -43,6 +43,13 @@ QString configDir()
     return ensured(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), kUserOnly);
 }
 
+QStringList ownFolders()
+{
+    return {QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+            QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+            QStandardPaths::writableLocation(QStandardPaths::CacheLocation)};
+}
+
 bool isPrivateFolder(const QString &path)
 {
     struct stat info;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where Quarvel's files live. Everything the program writes goes to the user's data folder;
 // read-only assets (skins, toolbar strips, sounds) ship with the program. Nothing else
@@ -13,6 +14,9 @@ QString dataDir();
 QString dataFile(const QString &name);
 // The folder holding the settings file (created on first use).
 QString configDir();
+// Every folder of the program's own that it writes in: the settings', the data folder and the
+// web engine's cache; none is created.
+QStringList ownFolders();
 // The folder of the per-user run-time files: the instance lock and the hand-over socket.
 // Empty when no folder can be trusted with them (one that is not a real folder of this user's,
 // closed to everyone else): the program then runs without hand-over.

@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -18,22 +21,48 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 int s_pipe[2] = {-1, -1};
 
-extern "C" void onTerminationSignal(int signalNumber)
+// When the first signal was served (its end began), in milliseconds of the monotonic clock
+// (never 0 then); 0 until then. Read by the handler, which may run on any thread.
+std::atomic<long long> s_servedAt{0};
+static_assert(std::atomic<long long>::is_always_lock_free, "read in a signal handler");
+
+long long monotonicMs()
 {
-    const int savedErrno = errno;
-    const unsigned char byte = static_cast<unsigned char>(signalNumber);
-    [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
-    errno = savedErrno;
+    struct timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now); // safe in a signal handler
+    return std::max(1LL, static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
 }
 
-void setDisposition(void (*handler)(int))
+void setDisposition(int signalNumber, void (*handler)(int))
 {
     struct sigaction action{};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    ::sigaction(signalNumber, &action, nullptr);
+}
+
+extern "C" void onTerminationSignal(int signalNumber)
+{
+    const int savedErrno = errno;
+    const long long servedAt = s_servedAt.load();
+    if (servedAt != 0 && monotonicMs() - servedAt >= TerminationSignals::kTogetherMs) {
+        // The end asked for has had its time: this signal ends the program as it would without
+        // a handler (it is blocked while this runs, and taken as the handler returns).
+        setDisposition(signalNumber, SIG_DFL);
+        ::raise(signalNumber);
+        errno = savedErrno;
+        return;
+    }
+    const unsigned char byte = static_cast<unsigned char>(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(s_pipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void setDispositions(void (*handler)(int))
+{
     for (const int signalNumber : kSignals)
-        ::sigaction(signalNumber, &action, nullptr);
+        setDisposition(signalNumber, handler);
 }
 
 void closePipe()
@@ -59,42 +88,36 @@ TerminationSignals::TerminationSignals(QObject *parent)
     }
     m_notifier = new QSocketNotifier(s_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::onActivated);
-    setDisposition(onTerminationSignal);
+    s_servedAt = 0;
+    setDispositions(onTerminationSignal);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    setDisposition(SIG_DFL);
+    setDispositions(SIG_DFL);
     delete m_notifier;
     closePipe();
 }
 
 void TerminationSignals::onActivated()
 {
-    const bool served = m_received != 0;
+    // The first signal is served; the others came with it, or while its end has not had
+    // kTogetherMs yet (a later one does not get here), and are part of the same request.
     unsigned char bytes[16];
-    int taken = 0;
-    int last = 0;
+    int first = 0;
     for (;;) {
         const ssize_t n = ::read(s_pipe[0], bytes, sizeof bytes);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
-        if (!m_received)
-            m_received = bytes[0];
-        last = bytes[n - 1];
-        taken += int(n);
+        if (!first)
+            first = bytes[0];
     }
-    if (!taken)
+    if (!first || m_received)
         return;
-    // From now on these signals end the program at once. One that came in while the first
-    // waited for the event loop, or after it was served, is such a second signal.
-    setDisposition(SIG_DFL);
-    if (served || taken > 1) {
-        ::raise(last);
-        return;
-    }
+    m_received = first;
+    s_servedAt = monotonicMs();
     Q_EMIT terminationRequested(m_received);
 }
 

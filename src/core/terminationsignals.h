@@ -5,14 +5,19 @@
 class QSocketNotifier;
 
 // The signals that ask the program to end (SIGTERM, SIGHUP, SIGINT: a log-out, a shut-down,
-// kill, Ctrl+C), delivered by the event loop as terminationRequested. The handler only writes
-// the signal's number into a pipe; the event loop reads it there. Once one has been taken,
-// those signals have their default action again: a second one ends the program at once,
-// while the first is still being served. One watcher at a time.
+// kill, Ctrl+C), delivered by the event loop as terminationRequested, once. The handler only
+// writes the signal's number into a pipe; the event loop reads it there. Signals that come
+// together (a closing terminal sends SIGHUP, the session's end SIGTERM, often both) are one
+// request: those that come before the first is served, or less than kTogetherMs after, are
+// part of it. One that comes later, when the end the first one asked for has run that long,
+// ends the program at once, as it would without a watcher. One watcher at a time.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
+    // How long the end a signal asked for runs before another signal cuts it short.
+    static constexpr int kTogetherMs = 1000;
+
     explicit TerminationSignals(QObject *parent = nullptr);
     // Gives the signals their default action back.
     ~TerminationSignals() override;

@@ -28,6 +28,28 @@ QByteArray nativeName(const QString &path)
     return QFile::encodeName(path);
 }
 
+mode_t nativeMode(QFileDevice::Permissions mode)
+{
+    using P = QFileDevice;
+    const struct
+    {
+        P::Permissions qt;
+        mode_t native;
+    } bits[] = {
+        {P::ReadOwner | P::ReadUser, S_IRUSR},  {P::WriteOwner | P::WriteUser, S_IWUSR},
+        {P::ExeOwner | P::ExeUser, S_IXUSR},    {P::ReadGroup, S_IRGRP},
+        {P::WriteGroup, S_IWGRP},               {P::ExeGroup, S_IXGRP},
+        {P::ReadOther, S_IROTH},                {P::WriteOther, S_IWOTH},
+        {P::ExeOther, S_IXOTH},
+    };
+    mode_t native = 0;
+    for (const auto &bit : bits) {
+        if (mode & bit.qt)
+            native |= bit.native;
+    }
+    return native;
+}
+
 // The folder the last name of path is in, as written: ".." after a link is left for the
 // system to resolve.
 QString folderOf(const QString &path)
@@ -45,6 +67,21 @@ bool isOwnFolder(const QString &folder)
     struct stat status;
     return ::stat(nativeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
            status.st_uid == ::geteuid() && (status.st_mode & S_IWOTH) == 0;
+}
+
+// Whether the system itself would follow the link at path, whose status is given, for this
+// user where its guard for shared folders is on (fs.protected_symlinks): a link in a folder
+// that everyone may write in and that is sticky (such as /tmp) only when the user or the
+// folder's owner owns the link. Anyone may put a link there, under a name this user uses.
+bool mayFollow(const QString &path, const struct stat &link)
+{
+    if (link.st_uid == ::geteuid())
+        return true;
+    struct stat folder;
+    if (::stat(nativeName(folderOf(path)).constData(), &folder) != 0)
+        return false;
+    const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+    return !shared || folder.st_uid == link.st_uid;
 }
 
 // Where the link at path leads; empty when it cannot be read.
@@ -106,7 +143,7 @@ UserFile::Saved writeAtomically(const QString &target, const QByteArray &data,
     }
     if (!file.commit())
         return UserFile::Saved::Failed;
-    QFile::setPermissions(target, mode);
+    UserFile::setFileMode(target, mode);
     return UserFile::Saved::Written;
 }
 
@@ -189,15 +226,30 @@ QString writeTarget(const QString &path)
                 return at;
             return errno == ENOENT && isOwnFolder(folderOf(at)) ? at : QString();
         }
+        // A file of someone else's is not ours to replace, even where we may.
         if (S_ISREG(status.st_mode))
-            return at;
-        if (!S_ISLNK(status.st_mode))
+            return status.st_uid == ::geteuid() ? at : QString();
+        if (!S_ISLNK(status.st_mode) || !mayFollow(at, status))
             return QString();
         at = linkTarget(at);
         if (at.isEmpty())
             return QString();
     }
     return QString();
+}
+
+bool setFileMode(const QString &path, QFileDevice::Permissions mode)
+{
+    // Opened without following a link, so that a link put there meanwhile is not changed
+    // through; the mode goes to what was opened, if it is a regular file.
+    const int fd = ::open(nativeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status;
+    const bool changed = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                         ::fchmod(fd, nativeMode(mode)) == 0;
+    ::close(fd);
+    return changed;
 }
 
 bool createEmpty(const QString &path)

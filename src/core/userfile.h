@@ -17,12 +17,13 @@ namespace UserFile {
 // it is left as it is.
 enum class Saved { Written, Failed, Refused };
 
-// Replaces the file's content by data, where a regular file or nothing stands at path. A link
-// there is followed only to a regular file, or to nothing in a folder of the user's that not
-// everyone may write in (writeTarget). Anything else (a folder, a named pipe, a socket, a
-// device, a link elsewhere) is refused: it stays as it is, and data is kept beside path
-// instead (keepUnsaved), for the user to be told once. The file is the user's alone, unless a
-// file we do not own is rewritten with the mode it had.
+// Replaces the file's content by data, where a regular file of the user's or nothing stands at
+// path. A link there is followed only where the system would follow it (writeTarget), and only
+// to such a file, or to nothing in a folder of the user's that not everyone may write in.
+// Anything else (a folder, a named pipe, a socket, a device, someone else's file, a link
+// elsewhere) is refused: it stays as it is, and data is kept beside path instead
+// (keepUnsaved), for the user to be told once. The file gets the mode given, the user's alone
+// unless the caller keeps another.
 Saved saveOrKeep(const QString &path, const QByteArray &data,
                  QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
@@ -30,10 +31,17 @@ Saved saveOrKeep(const QString &path, const QByteArray &data,
 bool save(const QString &path, const QByteArray &data,
           QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-// Where a write to path would land: path itself when a regular file or nothing stands there,
-// else the end of the link there when that is a regular file, or nothing in a folder of the
-// user's that not everyone may write in. Empty when a save to path is refused.
+// Where a write to path would land: path itself when a regular file of the user's or nothing
+// stands there, else the end of the link there when that is such a file, or nothing in a
+// folder of the user's that not everyone may write in. A link is followed only where the
+// system's own guard would follow it: one in a sticky folder everyone may write in (such as
+// /tmp) only when the user or the folder's owner owns it. Empty when a save to path is
+// refused.
 QString writeTarget(const QString &path);
+
+// Gives the regular file at path (not one a link there leads to) the mode. False when no
+// regular file stands there or its mode cannot be changed.
+bool setFileMode(const QString &path, QFileDevice::Permissions mode);
 
 // Creates an empty file, the user's alone, where nothing stands (a link there is not
 // followed). False when something stands there or the file cannot be made.

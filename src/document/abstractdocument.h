@@ -42,6 +42,9 @@ public:
     // Whether the page can be seen. A page behind another tab, or in a minimised or hidden
     // frame, is hidden to the engine: it stops drawing and its timers slow down.
     virtual void setOnScreen(bool onScreen) = 0;
+    // The page gives back the screen it asked for (fullScreenRequested): the frame takes it
+    // back (another tab in front, F11, the window manager).
+    virtual void leaveFullScreen() {}
 
 signals:
     void titleChanged(const QString &title);
@@ -58,6 +61,12 @@ signals:
     void saveDocumentsRequested();
     // A popup the document let through; the receiver opens it before returning.
     void newWindowRequested(NewWindowRequest &request);
+    // The page asks for the whole screen (on; only the active document's page does) or gives
+    // it back (off, also when its process ended).
+    void fullScreenRequested(bool on);
     // The document unloads; its last address is what Undo Close brings back.
     void closing(const QString &lastAddress);
+    // The page is about to ask the user something (a login, a certificate): the document is to
+    // be brought to the front before the question shows, so the user sees which page asks.
+    void frontRequested();
 };

@@ -62,8 +62,10 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
     m_customizer->attach(m_browser->page());
     m_customizer->openDataFile(formDataFile());
     // The first document may take over the page prepared at start.
-    connect(m_browser, &WebBrowser::pageReplaced, this,
-            [this] { m_customizer->attach(m_browser->page()); });
+    connect(m_browser, &WebBrowser::pageReplaced, this, [this] {
+        m_customizer->attach(m_browser->page());
+        updatePopupRule();
+    });
 
     connect(m_browser, &WebBrowser::beforeNavigate, this, &DocumentWindow::onBeforeNavigate);
     connect(m_browser, &WebBrowser::progressChanged, this, &DocumentWindow::onProgressChanged);
@@ -71,8 +73,13 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
     connect(m_browser, &WebBrowser::statusTextChanged, this, &AbstractDocument::statusTextChanged);
     connect(m_browser, &WebBrowser::secureLockIconChanged, this, &DocumentWindow::onSecureLockIconChanged);
     connect(m_browser, &WebBrowser::newWindowRequested, this, &DocumentWindow::onNewWindowRequested);
+    connect(m_browser, &WebBrowser::newWindowRefused, this, &DocumentWindow::onNewWindowRefused);
     connect(m_browser, &WebBrowser::windowCloseRequested, this, &DocumentWindow::onWindowCloseRequested);
     connect(m_browser, &WebBrowser::documentCompleted, this, &DocumentWindow::onDocumentComplete);
+    connect(m_browser, &WebBrowser::keyLeftByPage, this, &DocumentWindow::keyLeftByPage);
+    connect(m_browser, &WebBrowser::fullScreenRequested, this,
+            &DocumentWindow::onFullScreenRequested);
+    connect(m_browser, &WebBrowser::frontRequested, this, &AbstractDocument::frontRequested);
 
     // Automatic refresh reloads past the cache.
     m_autoRefresh = new AutoRefresh(this);
@@ -92,6 +99,8 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
             [this](const QString &site) { WhitelistQuestionDialog::ask(site, this); });
     connect(m_popupKiller, &PopupKiller::firstKillNoticeRequested, this,
             [this] { FirstPopupNotice::queue(this); });
+    connect(m_popupKiller, &PopupKiller::ruleMayHaveChanged, this, [this] { updatePopupRule(); });
+    updatePopupRule();
 
     // A flipped Content switch: this page takes it over itself.
     connect(&AppState::settingsNotifier(), &SettingsNotifier::contentSettingsChanged, this,
@@ -292,6 +301,31 @@ void DocumentWindow::setOnScreen(bool onScreen)
         m_browser->setPageVisible(onScreen);
 }
 
+void DocumentWindow::leaveFullScreen()
+{
+    if (!m_unloaded)
+        m_browser->leaveFullScreen();
+}
+
+void DocumentWindow::onFullScreenRequested(bool on, bool &refused)
+{
+    // Only the page in front may take the screen.
+    if (on && (m_unloaded || !m_active)) {
+        refused = true;
+        return;
+    }
+    // The find bar goes with the rest of the frame, and comes back with it.
+    if (on) {
+        m_findBarBeforeFullScreen = m_findBar && !m_findBar->isHidden();
+        if (m_findBar)
+            m_findBar->hide();
+    } else if (m_findBarBeforeFullScreen && m_findBar) {
+        m_findBarBeforeFullScreen = false;
+        m_findBar->show();
+    }
+    Q_EMIT fullScreenRequested(on);
+}
+
 void DocumentWindow::onBeforeNavigate(const QString &url, bool mainFrame, bool &cancel)
 {
     if (url.right(11).toUpper() == QLatin1String("ENABLEFLASH")) {
@@ -302,6 +336,7 @@ void DocumentWindow::onBeforeNavigate(const QString &url, bool mainFrame, bool &
         return;
     m_javaScriptLink = url.left(11).toUpper() == QLatin1String("JAVASCRIPT:");
     applyDownloadOptions();
+    updatePopupRule(m_javaScriptLink || cancel ? QString() : url);
     if (m_javaScriptLink || cancel)
         return;
     // The navigation navigate started keeps the text it was asked for in the field while it
@@ -320,6 +355,8 @@ void DocumentWindow::onProgressChanged(int progress, int progressMax)
     if (percent < 0)
         return;
     m_progress = percent;
+    // The page's address changes while it loads.
+    updatePopupRule();
     if (progressMax != 0) {
         Q_EMIT progressChanged(m_progress);
         return;
@@ -374,7 +411,20 @@ void DocumentWindow::onTitleChanged(const QString &text)
 void DocumentWindow::onSecureLockIconChanged(int state)
 {
     m_secure = state != 0;
+    updatePopupRule();
     Q_EMIT secureChanged(m_secure);
+}
+
+void DocumentWindow::updatePopupRule(const QString &comingUrl)
+{
+    if (m_unloaded)
+        return;
+    bool open = m_popupKiller->letsThroughUnasked(locationUrl(), m_secure, m_javaScriptLink);
+    if (!open && !comingUrl.isEmpty())
+        open = m_popupKiller->letsThroughUnasked(
+            comingUrl, comingUrl.startsWith(QLatin1String("https:"), Qt::CaseInsensitive),
+            m_javaScriptLink);
+    m_browser->setNewWindowsOpenUnasked(open);
 }
 
 void DocumentWindow::onNewWindowRequested(NewWindowRequest &request, bool &cancel)
@@ -386,14 +436,28 @@ void DocumentWindow::onNewWindowRequested(NewWindowRequest &request, bool &cance
                                             m_customizer->popupAllowed(request));
     if (!self || m_unloaded)
         return; // the opener closed while the question was open: no popup
+    updatePopupRule(); // the script link is used up
     if (kill) {
         cancel = true;
-        m_popupKiller->reportKilled();
-        setSilent(true);
-        m_silentTimer.start();
+        reportKilledPopup();
         return;
     }
     Q_EMIT newWindowRequested(request);
+}
+
+void DocumentWindow::onNewWindowRefused()
+{
+    // Only a window refused by the killer's rule counts: a page's call returns no window for
+    // other reasons too (a window opened without a way back to its opener, a sandboxed frame).
+    if (!m_unloaded && !m_browser->newWindowsOpenUnasked())
+        reportKilledPopup();
+}
+
+void DocumentWindow::reportKilledPopup()
+{
+    m_popupKiller->reportKilled();
+    setSilent(true);
+    m_silentTimer.start();
 }
 
 void DocumentWindow::onWindowCloseRequested()

@@ -3,6 +3,7 @@
 #include "abstractdocument.h"
 #include "autorefresh.h"
 
+#include <QKeyCombination>
 #include <QTimer>
 #include <QVariant>
 
@@ -78,6 +79,7 @@ public:
     void activate() override;
     void deactivate() override;
     void setOnScreen(bool onScreen) override;
+    void leaveFullScreen() override;
     bool isActive() const { return m_active; }
 
     int progress() const override { return m_progress; }
@@ -88,6 +90,8 @@ signals:
     void popupIndicatorChanged(int icon);
     // A Flash placeholder was clicked: Flash is to be switched on.
     void flashEnableRequested();
+    // A key press the page left (WebBrowser::keyLeftByPage); direct connections only.
+    void keyLeftByPage(QKeyCombination key, bool autoRepeat, bool &taken);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -100,6 +104,15 @@ private:
     void onTitleChanged(const QString &text);
     void onSecureLockIconChanged(int state);
     void onNewWindowRequested(NewWindowRequest &request, bool &cancel);
+    // The engine refused a window the page's script asked for while it made it.
+    void onNewWindowRefused();
+    // A killed popup: the killer's indication, the page silent for a moment.
+    void reportKilledPopup();
+    // Whether the page's scripts may open windows unasked, by the popup killer's rule for the
+    // page shown (and, while a navigation to it begins, for comingUrl too: a popup of the next
+    // page is never refused by the rule of the one before).
+    void updatePopupRule(const QString &comingUrl = QString());
+    void onFullScreenRequested(bool on, bool &refused);
     void onWindowCloseRequested();
     // Applies a flipped Content switch to this page, as the switch's follow-up asks.
     void onContentSettingsChanged(const QString &switchKey);
@@ -116,6 +129,8 @@ private:
     bool m_secure = false;
     bool m_javaScriptLink = false;
     bool m_unloaded = false;
+    // The find bar showed when the page took the whole screen.
+    bool m_findBarBeforeFullScreen = false;
     // The text navigate was last given, until the navigation it starts begins.
     QString m_requestedText;
     bool m_requestPending = false;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -139,11 +140,67 @@ void playPopupSound()
 
 // ---------------------------------------------------------------- PopupKiller
 
+namespace {
+
+// Tells the popup killers once the user's input was handled (one tell for a burst of input):
+// only that changes the keys held, the killer's switch and the whitelist. Installed with the
+// first killer.
+class UserInputWatch : public QObject
+{
+    Q_OBJECT
+public:
+    static UserInputWatch &instance()
+    {
+        static QPointer<UserInputWatch> watch;
+        if (!watch) {
+            watch = new UserInputWatch(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watch);
+        }
+        return *watch;
+    }
+
+signals:
+    void inputHandled();
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonRelease:
+            if (!m_pending) {
+                m_pending = true;
+                QMetaObject::invokeMethod(this, &UserInputWatch::tell, Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    void tell()
+    {
+        m_pending = false;
+        Q_EMIT inputHandled();
+    }
+
+    bool m_pending = false;
+};
+
+} // namespace
+
 PopupKiller::PopupKiller(QObject *parent) : QObject(parent), m_blinkTimer(new QTimer(this))
 {
     m_blinkTimer->setObjectName(QStringLiteral("blinkTimer"));
     m_blinkTimer->setInterval(800);
     connect(m_blinkTimer, &QTimer::timeout, this, &PopupKiller::onBlinkTick);
+    if (QCoreApplication::instance())
+        connect(&UserInputWatch::instance(), &UserInputWatch::inputHandled, this,
+                &PopupKiller::ruleMayHaveChanged);
 }
 
 PopupKiller::~PopupKiller()
@@ -153,13 +210,13 @@ PopupKiller::~PopupKiller()
         endBlink();
 }
 
-bool PopupKiller::decide(const QString &url, bool securePage, bool &javaScriptLink,
-                         bool customizerAllows)
+PopupContext PopupKiller::contextNow(const QString &url, bool securePage, bool javaScriptLink,
+                                     bool customizerAllows, Qt::KeyboardModifiers keys)
 {
     const SettingsModel &s = AppState::settings;
     PopupContext context;
-    context.altDown = isAltDown();
-    context.shiftDown = isShiftDown();
+    context.altDown = keys & Qt::AltModifier;
+    context.shiftDown = keys & Qt::ShiftModifier;
     context.customizerAllows = customizerAllows;
     context.killerEnabled = s.popupKillerEnable;
     context.altEnabled = s.popupAltEnable;
@@ -169,8 +226,28 @@ bool PopupKiller::decide(const QString &url, bool securePage, bool &javaScriptLi
     context.whitelist = programWhitelist();
     context.autoWhitelistAdd = s.popupAutoWhitelistAdd;
     context.promptWhitelist = s.popupPromptWhitelist;
+    return context;
+}
 
-    const PopupDecision decision = isPopupToKill(context);
+bool PopupKiller::letsThroughUnasked(const QString &url, bool securePage, bool javaScriptLink) const
+{
+    // The start reads the list once the window shows (or at the first request): reading it for
+    // the first page's load would hold that load up.
+    if (!isWhitelistLoaded())
+        return true;
+    // The keys as the last input left them: asking the window system would cost every page a
+    // round trip at every key.
+    return !isPopupToKill(contextNow(url, securePage, javaScriptLink, false,
+                                     QGuiApplication::keyboardModifiers()))
+                .kill;
+}
+
+bool PopupKiller::decide(const QString &url, bool securePage, bool &javaScriptLink,
+                         bool customizerAllows)
+{
+    const PopupDecision decision =
+        isPopupToKill(contextNow(url, securePage, javaScriptLink, customizerAllows,
+                                 QGuiApplication::queryKeyboardModifiers()));
     javaScriptLink = false;
     switch (decision.whitelistAction) {
     case WhitelistAction::None:
@@ -227,3 +304,5 @@ void PopupKiller::setIcon(int icon)
     m_lastIcon = icon;
     emit indicatorIconChanged(icon);
 }
+
+#include "popupkiller.moc"

@@ -73,6 +73,10 @@ public:
     // whitelist and the keys held now. A let-through popup may add to the whitelist or request
     // the whitelist question. javaScriptLink is used up by the decision.
     bool decide(const QString &url, bool securePage, bool &javaScriptLink, bool customizerAllows);
+    // Whether a popup the page at url asked for without the user's action would be let through
+    // now (decide's rule, nothing changed). Before the start has read the whitelist it is, and
+    // the request's decision reads the list.
+    bool letsThroughUnasked(const QString &url, bool securePage, bool javaScriptLink) const;
 
     // A popup was killed: sound, cursor, the blinking "Item4" icon, and on the first kill ever
     // (while "Popup"/"FirstPopup" is still true; "False" is stored at once) the request for
@@ -84,6 +88,9 @@ public:
     void setIndicatorReader(std::function<int()> reader) { m_indicatorReader = std::move(reader); }
 
 signals:
+    // What the rule depends on may have changed: the user pressed a key or clicked (Shift or
+    // Alt held, the killer switched, the whitelist edited). Comes once the input was handled.
+    void ruleMayHaveChanged();
     // Set the status bar's "Item4" panel to this icon (1 killer off, 3 on, 5 blink).
     void indicatorIconChanged(int icon);
     // Alt let a popup through and the user is to be asked about the opener's address. Emitted
@@ -95,6 +102,9 @@ signals:
     void firstKillNoticeRequested();
 
 private:
+    // The context of a request of the page at url, with the settings of now and the keys held.
+    static PopupContext contextNow(const QString &url, bool securePage, bool javaScriptLink,
+                                   bool customizerAllows, Qt::KeyboardModifiers keys);
     void onBlinkTick();
     void setIcon(int icon);
     void endBlink();

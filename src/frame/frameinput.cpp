@@ -67,6 +67,18 @@ void FrameInput::installShortcuts()
     m_shortcuts->install();
 }
 
+void FrameInput::watchPageKeys(DocumentWindow *document)
+{
+    // Decided while the key's event is delivered (a key the frame takes goes no further); the
+    // command runs after it has returned.
+    connect(
+        document, &DocumentWindow::keyLeftByPage, this,
+        [this](QKeyCombination key, bool autoRepeat, bool &taken) {
+            taken = m_shortcuts->keyLeftByPage(key, autoRepeat);
+        },
+        Qt::DirectConnection);
+}
+
 void FrameInput::attachGestures()
 {
     m_gestures = new MouseGestureRecognizer(this);

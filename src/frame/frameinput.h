@@ -11,7 +11,7 @@ class KeyboardShortcuts;
 class MouseGestureRecognizer;
 
 // The frame's keyboard and mouse input: the keyboard shortcuts, which act wherever the focus is,
-// the keys of menu items that a page kept from the menus, and the mouse gestures. Each runs a
+// the keys a page left (the page keys and the menus' keys), and the mouse gestures. Each runs a
 // command of the frame, or acts on its tabs and its address bar.
 class FrameInput : public QObject
 {
@@ -21,6 +21,8 @@ public:
 
     // Starts watching the keys.
     void installShortcuts();
+    // The keys the document's page leaves run the page keys and the menus' keys.
+    void watchPageKeys(DocumentWindow *document);
     // Starts recognising the mouse gestures.
     void attachGestures();
     // Stops watching keys and gestures.
@@ -29,7 +31,7 @@ public:
 private:
     DocumentWindow *activeDocument() const;
     void onShortcut(ShortcutRules::Action action);
-    // A menu key the window did not take (the focus in a page): its item runs or its menu opens.
+    // A menu key the page left: its item runs or its menu opens.
     void onMenuKey(QKeyCombination key);
     // Mouse gestures: the stroke's setting picks one of seventeen commands.
     void onMouseGesture(qint32 gestureType, int xStart, int yStart, int xEnd, int yEnd,

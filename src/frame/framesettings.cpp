@@ -103,9 +103,8 @@ bool FrameSettings::save()
 {
     SettingsModel &s = AppState::settings;
     SettingsModel::SaveContext context;
-    // Full screen is kept as the state it will return to.
-    const Qt::WindowStates state =
-        AppState::fullScreen ? m_fullScreen->stateBefore() : m_parts.frame->windowState();
+    // Full screen (F11's, or a page's) is kept as the state it will return to.
+    const Qt::WindowStates state = m_fullScreen->stateToKeep();
     if (state & Qt::WindowMinimized || m_parts.frame->isHidden())
         context.windowState = SettingsModel::WindowState::Minimized;
     else if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
@@ -113,8 +112,8 @@ bool FrameSettings::save()
     else
         context.windowState = SettingsModel::WindowState::Normal;
     if (context.windowState == SettingsModel::WindowState::Normal) {
-        const QRect g =
-            AppState::fullScreen ? m_parts.frame->normalGeometry() : m_parts.frame->geometry();
+        const QRect g = m_fullScreen->coversScreen() ? m_parts.frame->normalGeometry()
+                                                     : m_parts.frame->geometry();
         s.mainLeft = float(pixelsToTwips(g.x()));
         s.mainTop = float(pixelsToTwips(g.y()));
         s.mainWidth = float(pixelsToTwips(g.width()));
@@ -131,8 +130,7 @@ bool FrameSettings::save()
     s.tabsBarVisible = bandVisible("Tabbar");
     s.typedAddresses = m_parts.addressBar->typedAddresses();
     s.goNew = m_parts.addressBar->goNewDown();
-    if (!AppState::fullScreen)
-        s.statusBarVisible = !m_parts.statusBar->canvas()->isHidden();
+    s.statusBarVisible = m_fullScreen->statusBarToKeep();
     s.currentSearchEngine = qint16(m_parts.addressBar->searchEngine());
     context.nextSkin = m_parts.chrome->nextSkin();
     const bool saved = s.save(SettingsStore::instance(), context);

@@ -2,7 +2,6 @@
 
 #include "core/appstate.h"
 #include "frame/chrome/framestatusbar.h"
-#include "frame/documents/documentarea.h"
 #include "frameparts.h"
 #include "frameservices.h"
 #include "sidebar/sidebar.h"
@@ -27,15 +26,9 @@ FrameTimers::FrameTimers(const FrameParts &parts, Sidebar &sidebar, QObject *par
     connect(&m_clock, &QTimer::timeout, this, &FrameTimers::onClockTick);
     m_updateTimer.setInterval(60000);
     connect(&m_updateTimer, &QTimer::timeout, this, &FrameTimers::onUpdateTimer);
-}
-
-void FrameTimers::openFeedDatabaseSoon()
-{
     m_feedDatabaseOpener.setSingleShot(true);
-    m_feedDatabaseOpener.setInterval(2000);
+    m_feedDatabaseOpener.setInterval(kFeedDatabaseDelayMs);
     connect(&m_feedDatabaseOpener, &QTimer::timeout, this, &FrameTimers::openFeedDatabase);
-    connect(m_parts.documents, &DocumentArea::pageLoaded, this, &FrameTimers::openFeedDatabase);
-    m_feedDatabaseOpener.start();
 }
 
 void FrameTimers::start()
@@ -57,6 +50,7 @@ void FrameTimers::stop()
     m_updateTimer.stop();
     m_favoritesTimer->stop();
     m_historyTimer->stop();
+    m_feedDatabaseOpener.stop();
 }
 
 void FrameTimers::armClock()
@@ -86,12 +80,16 @@ void FrameTimers::onUpdateTimer()
     UpdateCheck::start(m_parts.frame, m_parts.statusBar);
 }
 
+void FrameTimers::openFeedDatabaseSoon()
+{
+    if (!m_feedDatabaseOpener.isActive())
+        m_feedDatabaseOpener.start();
+}
+
 void FrameTimers::openFeedDatabase()
 {
-    disconnect(m_parts.documents, &DocumentArea::pageLoaded, this, &FrameTimers::openFeedDatabase);
-    m_feedDatabaseOpener.stop();
-    if (!m_parts.services->isClosing()) {
-        m_sidebar->openFeeds();
-        m_sidebar->loadGamesPage(); // start-up step 14, after the first page
-    }
+    if (m_parts.services->isClosing())
+        return;
+    m_sidebar->openFeeds();
+    m_sidebar->loadGamesPage(); // start-up step 14, after the first page
 }

@@ -9,8 +9,9 @@ class Sidebar;
 
 // The frame's timed work: the clock that wakes the program once a minute (the status bar's date
 // and time, the feed panel's minute), the update check a minute after the start, the feed
-// database and the games page opened once the first page has loaded, and the periodic reloads of
-// the side bar's favorites ("FavoritesTimer") and history ("HistoryTimer").
+// database and the games page opened a moment after the frame is on the screen with its first
+// page loaded, and the periodic reloads of the side bar's favorites
+// ("FavoritesTimer") and history ("HistoryTimer").
 class FrameTimers : public QObject
 {
     Q_OBJECT
@@ -22,8 +23,11 @@ public:
     QTimer *favoritesTimer() const { return m_favoritesTimer; }
     QTimer *historyTimer() const { return m_historyTimer; }
 
-    // The feed database opens when the first page has loaded, or two seconds from now.
+    // The feed database opens and the games page loads (once) kFeedDatabaseDelayMs from now,
+    // unless the frame is closing by then: the games page is a second page with a process of its
+    // own, and the first page (loaded by now) draws first.
     void openFeedDatabaseSoon();
+    static constexpr int kFeedDatabaseDelayMs = 1000;
     // The clock, with the date and time shown now, and the update check's minute.
     void start();
     // The date and time shown again while the clock runs (the frame is seen again).
@@ -35,7 +39,6 @@ private:
     void onClockTick();
     void armClock();
     void onUpdateTimer();
-    // Opens the feed database once, when the first page has loaded or a little later.
     void openFeedDatabase();
 
     const FrameParts &m_parts;

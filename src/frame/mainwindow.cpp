@@ -35,10 +35,12 @@
 #include "frameparts.h"
 #include "framesettings.h"
 #include "framesidebarhost.h"
+#include "framestartup.h"
 #include "frametimers.h"
 #include "frametray.h"
 #include "framewindowstate.h"
 #include "fullscreenmode.h"
+#include "platform/browserpage.h"
 #include "platform/webbrowser.h"
 #include "sidebar/sidebar.h"
 #include "sidebar/sidebarhost.h"
@@ -68,6 +70,11 @@ const QString kSettings = QStringLiteral("Settings");
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
+    m_start = new FrameStartUp(this);
+    connect(m_start, &FrameStartUp::phaseChanged, this, [this](FrameStartUp::Phase phase) {
+        if (phase == FrameStartUp::Phase::Shown)
+            QMetaObject::invokeMethod(this, [this] { reportRefusedSaves(); }, Qt::QueuedConnection);
+    });
     m_parts.frame = this;
     m_parts.services = this;
     m_parts.documents = new DocumentArea(this, [this] { return createDocument(); });
@@ -136,6 +143,21 @@ void MainWindow::buildOnParts()
                                                  *m_optionsHost);
 }
 
+bool MainWindow::hasLoaded() const
+{
+    return m_start->hasLoaded();
+}
+
+bool MainWindow::hasUnloaded() const
+{
+    return m_start->isOver();
+}
+
+bool MainWindow::isClosing() const
+{
+    return m_start->isOver();
+}
+
 MainWindow::~MainWindow()
 {
     // Documents unload while the frame they report to is still whole (a frame destroyed
@@ -152,8 +174,9 @@ void MainWindow::warnAboutFile(int messageId, const QString &file)
 QStringList MainWindow::reportRefusedSaves()
 {
     QStringList told;
-    // A notice open is a loop of its own: what is refused meanwhile is told after it.
-    if (m_reportingRefusedSaves)
+    // A notice open is a loop of its own: what is refused meanwhile is told after it. Between
+    // the load and the show a notice would have no window behind it: it waits for the show.
+    if (m_reportingRefusedSaves || m_start->phase() == FrameStartUp::Phase::Loaded)
         return told;
     m_reportingRefusedSaves = true;
     for (QList<UserFile::RefusedSave> refused = UserFile::takeRefusedSaves(); !refused.isEmpty();
@@ -203,18 +226,20 @@ void MainWindow::startUp(const QString &commandLine)
 {
     SettingsStore &store = SettingsStore::instance();
     m_settingsBeforeStart = FileSnapshot::of(store.filePath());
-    markSessionStarted(store);
+    const bool prevSessionCrashed = markSessionStarted(store);
     // Files of the user's that cannot be used are reported once, and browsing goes on.
     reportUnusableFiles(store);
     removeLeftInstaller();
-    // The feed database (message 1200 when it cannot be opened) opens while the first page
-    // loads and is used once open: the page does not wait for it.
-    m_timers->openFeedDatabaseSoon();
+    // What is read once the window is on the screen, the whitelist first; the feed database
+    // (message 1200 when it cannot be opened) and the games page after it: the first page
+    // does not wait for them, and a notice they raise has the frame behind it.
+    m_start->whenSettled([this] { loadAfterShown(); });
     loadCaptions();
     loadInputAndSearch(store);
     loadInterface();
     loadFavorites(store, commandLine);
-    m_settings->load(m_prevSessionCrashed);
+    m_start->whenSettled([this] { m_timers->openFeedDatabaseSoon(); });
+    m_settings->load(prevSessionCrashed);
     // The default browser: asked about, or registered again as once answered.
     DefaultBrowserDialog::checkAtStartUp(this);
     loadHistoryAndGroups();
@@ -226,18 +251,19 @@ void MainWindow::startUp(const QString &commandLine)
     }
     updateDocumentActions();
     startClockAndGestures();
-    m_loaded = true;
+    m_start->finishLoad();
 }
 
-void MainWindow::markSessionStarted(SettingsStore &store)
+bool MainWindow::markSessionStarted(SettingsStore &store)
 {
-    m_prevSessionCrashed =
+    const bool crashed =
         SettingsModel::readBoolean(store, kSettings, QStringLiteral("PrevSessionCrashed"), false);
     SettingsModel::writeBoolean(store, kSettings, QStringLiteral("PrevSessionCrashed"), true);
-    if (m_prevSessionCrashed) {
+    if (crashed) {
         CrashNoticeDialog warning(this);
         warning.exec();
     }
+    return crashed;
 }
 
 void MainWindow::removeLeftInstaller()
@@ -275,9 +301,10 @@ void MainWindow::loadFavorites(SettingsStore &store, const QString &commandLine)
     // long to scan: it is scanned once the window shows, unless the settings still take their
     // custom links from its "Links" folders (no list of their own saved yet).
     m_sidebar->setFavoritesStartTarget(commandLine);
-    m_favoritesAfterShown = SettingsModel::readInteger(store, QStringLiteral("CustomLinks"),
-                                                       QStringLiteral("CustomLinksCount"), -1) != -1;
-    if (!m_favoritesAfterShown)
+    if (SettingsModel::readInteger(store, QStringLiteral("CustomLinks"),
+                                   QStringLiteral("CustomLinksCount"), -1) != -1)
+        m_start->whenSettled([this] { m_sidebar->reloadFavorites(); });
+    else
         m_sidebar->reloadFavorites();
 }
 
@@ -335,33 +362,40 @@ void MainWindow::startClockAndGestures()
 
 void MainWindow::giveFirstPageAHeadStart(int atMostMs)
 {
-    if (m_pageLoaded || m_unloaded || m_parts.documents->documentCount() == 0)
+    if (m_start->phase() != FrameStartUp::Phase::Loaded || m_start->firstPageRequested() ||
+        m_start->firstPageLoaded() || m_parts.documents->documentCount() == 0)
         return;
     QEventLoop loop;
     QTimer::singleShot(atMostMs, &loop, &QEventLoop::quit);
+    connect(&PageRequestNotifier::instance(), &PageRequestNotifier::documentRequested, &loop,
+            &QEventLoop::quit);
     connect(m_parts.documents, &DocumentArea::pageLoaded, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::showFrame()
 {
+    // The window goes on the screen at once, and paints once the first page's request is out:
+    // its first composition holds the thread for tens of milliseconds, and the page's request
+    // waits for the thread (the page's requests are looked at on it).
+    const bool holdPaint = m_start->phase() == FrameStartUp::Phase::Loaded;
+    if (holdPaint)
+        setUpdatesEnabled(false);
     m_parts.windowState->showFrame();
-    // The rest is read once the window painted (paintEvent); a window that does not show (a
-    // start to the tray) or paints late does not hold it up for long.
-    QTimer::singleShot(isVisible() && !isMinimized() ? kLoadAfterShownLatestMs : 0, this,
-                       &MainWindow::loadAfterShown);
+    if (holdPaint) {
+        if (isVisible() && !isMinimized())
+            giveFirstPageAHeadStart();
+        setUpdatesEnabled(true);
+    }
+    // What waits for the show follows the first paint (paintEvent); a window that does not
+    // show (a start to the tray) or paints late does not hold it up for long.
+    m_start->show(isVisible() && !isMinimized());
 }
 
 void MainWindow::loadAfterShown()
 {
-    if (m_loadedAfterShown || m_unloaded)
-        return;
-    m_loadedAfterShown = true;
-    // The whitelist first: the first page's popups are decided by it.
     ensureWhitelistLoaded();
     m_sidebar->ensureQuickNotesLoaded();
-    if (m_favoritesAfterShown)
-        m_sidebar->reloadFavorites();
 }
 
 void MainWindow::initInterface()
@@ -443,6 +477,7 @@ DocumentWindow *MainWindow::createDocument()
     // A click on a Flash placeholder: switched on after the page's navigation check returned.
     connect(document, &DocumentWindow::flashEnableRequested, this, &MainWindow::toggleFlash,
             Qt::QueuedConnection);
+    m_input->watchPageKeys(document);
     return document;
 }
 
@@ -460,11 +495,14 @@ void MainWindow::connectDocumentArea()
     connect(area, &DocumentArea::newTabRequested, this,
             [this] { m_parts.commands->trigger(QStringLiteral("mnuFileNew")); });
     connect(area, &DocumentArea::navigatorCommandRequested, m_parts.chrome, &FrameChrome::onNavigatorCommand);
-    connect(area, &DocumentArea::pageLoaded, this, [this] {
-        m_pageLoaded = true;
-        if (m_painted && !m_loadedAfterShown)
-            QTimer::singleShot(0, this, &MainWindow::loadAfterShown);
-    });
+    // A page may fill the screen while it is in front.
+    connect(area, &DocumentArea::pageFullScreenRequested, m_fullScreen,
+            &FullScreenMode::setPageFullScreen);
+    connect(area, &DocumentArea::activeDocumentChanged, m_fullScreen,
+            &FullScreenMode::onActiveDocumentChanged);
+    connect(area, &DocumentArea::pageLoaded, m_start, &FrameStartUp::notePageLoaded);
+    connect(&PageRequestNotifier::instance(), &PageRequestNotifier::documentRequested, m_start,
+            &FrameStartUp::notePageRequested);
 }
 
 void MainWindow::connectAddressBar()
@@ -600,14 +638,14 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_loaded && !m_unloaded)
+    if (m_start->beginClose())
         closeInOrder();
     event->accept();
 }
 
 void MainWindow::endSession()
 {
-    if (!m_loaded || m_unloaded)
+    if (!m_start->beginClose())
         return;
     m_endingSession = true;
     closeInOrder();
@@ -616,9 +654,8 @@ void MainWindow::endSession()
 
 void MainWindow::abandonStart()
 {
-    if (m_loaded || m_unloaded)
+    if (!m_start->giveUp())
         return;
-    m_unloaded = true;
     // What the store holds in memory is left as it is: nothing writes it any more.
     m_settingsBeforeStart.restore();
     // A file this start moved aside as unreadable goes back where it was, to be found (and
@@ -632,6 +669,9 @@ void MainWindow::abandonStart()
 
 void MainWindow::closeInOrder()
 {
+    // A page that fills the screen keeps it until the window goes; the settings keep the frame
+    // it would have given back.
+    m_fullScreen->holdForClose();
     queryUnload();
     // Every document unloads, each removing its own entry, before the frame's unload.
     m_parts.documents->closeAll();
@@ -646,7 +686,6 @@ void MainWindow::queryUnload()
 
 void MainWindow::unload()
 {
-    m_unloaded = true;
     SettingsStore &store = SettingsStore::instance();
     ShutdownSequence steps;
     // Ends a running feed check, purges old headlines and closes the database.
@@ -704,16 +743,11 @@ void MainWindow::paintEvent(QPaintEvent *event)
     // The engine loads the first page on this thread, between the frame's events: once the
     // window is on the screen that page goes first, and what the start left for later is read
     // after it (pageLoaded), so that reading it does not hold the page up.
-    if (!m_painted && m_loaded) {
-        m_painted = true;
-        const bool pageWaits = !m_pageLoaded && m_parts.documents->documentCount() > 0;
-        QTimer::singleShot(pageWaits ? kLoadAfterPaintLatestMs : 0, this,
-                           &MainWindow::loadAfterShown);
-    }
+    m_start->notePainted(m_parts.documents->documentCount() > 0);
     // The skin behind the bands (their gaps show the window itself).
     if (!SkinPaint::usable(m_parts.chrome->skinPicture()))
         return;
     QPainter painter(this);
     SkinPaint::paintSkinBackground(m_parts.chrome->skinPicture(), painter, this, event->rect(),
-                                   m_unloaded);
+                                   m_start->isOver());
 }

@@ -23,6 +23,7 @@ class FrameCommandHost;
 class FrameInput;
 class FrameOptionsHost;
 class FrameSettings;
+class FrameStartUp;
 class FrameStatusBar;
 class FrameTimers;
 class FrameWindowState;
@@ -47,22 +48,19 @@ public:
     // The load sequence; runs once, behind the splash, before the frame is first shown.
     // commandLine is the address given to this start (quotes not yet stripped).
     void startUp(const QString &commandLine);
-    // Before the frame first shows: the event loop goes to the first page until it has loaded,
-    // for at most atMostMs (nothing when no document is open, or a page has loaded). The engine carries
-    // a load on only while the loop waits, and the window's first composition holds the thread
-    // for tens of milliseconds: a page that loads fast has loaded by then, and a slower one has
-    // its request out before that composition.
+    // Before the frame first paints: the event loop goes to the first page until its request
+    // has gone out (or it has loaded), for at most atMostMs; nothing when no document is open or
+    // a page's request is out already. The engine carries a load on only while the loop waits,
+    // a page's requests are looked at on this thread, and the window's first composition holds
+    // the thread for tens of milliseconds: the request goes out before that composition.
     void giveFirstPageAHeadStart(int atMostMs = kFirstPageHeadStartMs);
     static constexpr int kFirstPageHeadStartMs = 30;
-    // Shows the frame in the state the settings asked for.
+    // Shows the frame in the state the settings asked for: the window goes on the screen at
+    // once and paints after the first page's head start. What the start leaves until the window
+    // is on the screen (FrameStartUp::whenSettled: the popup whitelist, the quick notes, a large
+    // Favorites folder, then the feed database and the games page) follows once it has painted
+    // and its first page has loaded.
     void showFrame();
-    // Reads what the start leaves until the window is on the screen (the popup whitelist, the
-    // quick notes, a large Favorites folder); runs once, after the first paint when the first
-    // page has loaded (kLoadAfterPaintLatestMs after the paint when it is still loading), or at
-    // the latest kLoadAfterShownLatestMs after showFrame.
-    void loadAfterShown();
-    static constexpr int kLoadAfterShownLatestMs = 2000;
-    static constexpr int kLoadAfterPaintLatestMs = 500;
 
     // A later start handed over its command line: open it and bring the window back.
     void handOver(const QString &text);
@@ -76,9 +74,9 @@ public:
     // held before the start, crash marker included, and nothing else is saved; the caller ends
     // the program at once.
     void abandonStart();
-    bool hasLoaded() const { return m_loaded; }
+    bool hasLoaded() const;
     // The close (or the session's end, or an abandoned start) has begun.
-    bool hasUnloaded() const { return m_unloaded; }
+    bool hasUnloaded() const;
 
     QMenu *createPopupMenu() override { return nullptr; }
 
@@ -112,11 +110,12 @@ private:
     QuickSearchDialog *quickSearch() override;
     void showQuickSearch() override;
     void showSidebarSection(const QString &key) override;
-    bool isClosing() const override { return m_unloaded; }
+    bool isClosing() const override;
 
     // The steps of the load, in their order.
-    // The crash marker: read (the notice of a crash shown), then set until the unload clears it.
-    void markSessionStarted(SettingsStore &store);
+    // The crash marker: read (the notice of a crash shown), then set until the unload clears it;
+    // whether the previous session crashed.
+    bool markSessionStarted(SettingsStore &store);
     // The installer an update left behind goes.
     static void removeLeftInstaller();
     void loadCaptions();
@@ -151,6 +150,9 @@ private:
     // file stood in its place) and where what it held is kept, on standard error at the
     // session's end; the paths told.
     QStringList reportRefusedSaves();
+    // What the start reads once the window is on the screen: the whitelist (the first page's
+    // popups are decided by it) and the quick notes.
+    void loadAfterShown();
     // The close: its request, every document's unload, then the frame's own.
     void closeInOrder();
     void queryUnload();
@@ -168,19 +170,13 @@ private:
     FrameTimers *m_timers = nullptr;
     FullScreenMode *m_fullScreen = nullptr;
     QPointer<QuickSearchDialog> m_quickSearch;
-    bool m_prevSessionCrashed = false;
+    // The start's phase, from the load to the close, and what waits for the first show.
+    FrameStartUp *m_start = nullptr;
     // The settings file as it was before this start, for an end before the load completed.
     FileSnapshot m_settingsBeforeStart;
     // The files this start moved aside as unreadable: where each was, and where it went.
     QList<std::pair<QString, QString>> m_movedAsideThisStart;
     bool m_reportingRefusedSaves = false;
+    // The close is the session's end: nobody is there to answer a notice.
     bool m_endingSession = false;
-    bool m_loaded = false;
-    // What the start reads once the window shows (loadAfterShown).
-    bool m_favoritesAfterShown = false;
-    bool m_loadedAfterShown = false;
-    bool m_painted = false;
-    bool m_pageLoaded = false; // a document completed a load
-    // Set as the close begins its unload; what comes later is left undone.
-    bool m_unloaded = false;
 };

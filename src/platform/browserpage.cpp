@@ -1,13 +1,17 @@
 #include "browserpage.h"
 
+#include "certificatequestions.h"
 #include "downloadorigins.h"
 #include "engineswitches.h"
+#include "loginquestions.h"
+#include "pagerefusals.h"
 
 #include "core/paths.h"
 #include "core/userfile.h"
 #include "core/strings.h"
 #include "widgets/plainmessagebox.h"
 
+#include <QAuthenticator>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -27,22 +31,70 @@ const QString &linkToken()
     return token;
 }
 
+// A script that runs in every frame of every page as its document is made, before the page's
+// own scripts, in the page's world or in the isolated one the page cannot reach.
+QWebEngineScript documentScript(const QString &name, QWebEngineScript::ScriptWorldId world,
+                                const QString &source)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(source);
+    return script;
+}
+
 // Reports clicks on "javascript:" links, which never become navigations in this engine.
 QWebEngineScript scriptLinkReporter()
 {
-    QWebEngineScript script;
-    script.setName(QStringLiteral("quarvel-script-links"));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(
-        "document.addEventListener('click', function (e) {"
-        "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
-        "  if (a && /^\\s*javascript:/i.test(a.getAttribute('href')))"
-        "    console.debug('%1' + a.getAttribute('href'));"
-        "}, true);")
-        .arg(scriptLinkPrefix()));
-    return script;
+    return documentScript(
+        QStringLiteral("quarvel-script-links"), QWebEngineScript::ApplicationWorld,
+        QStringLiteral(
+            "document.addEventListener('click', function (e) {"
+            "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
+            "  if (a && /^\\s*javascript:/i.test(a.getAttribute('href')))"
+            "    console.debug('%1' + a.getAttribute('href'));"
+            "}, true);")
+            .arg(scriptLinkPrefix()));
+}
+
+// The name of the event a page's refused window.open reports in the page's own world.
+constexpr char kRefusedWindowEvent[] = "quarvel-window-refused";
+
+// A window.open the engine refused returns null to the page. The engine tells nobody of it, so
+// the page's own world reports it, when no click or key of the user's let it open: the call is
+// wrapped before any script of the page runs, with what it uses held from then on. A page can
+// report one falsely, as it could open a refused window itself; the report only counts where
+// windows are refused (BrowserPage::newWindowRefused).
+QWebEngineScript refusedWindowReporter()
+{
+    return documentScript(
+        QStringLiteral("quarvel-refused-windows"), QWebEngineScript::MainWorld,
+        QStringLiteral("(function () {"
+                       "  var open = window.open, doc = document, Ev = Event;"
+                       "  var dispatch = EventTarget.prototype.dispatchEvent;"
+                       "  var activation = navigator.userActivation;"
+                       "  window.open = function () {"
+                       "    var active = activation ? activation.isActive : false;"
+                       "    var opened = open.apply(window, arguments);"
+                       "    if (opened === null && !active)"
+                       "      dispatch.call(doc, new Ev('%1'));"
+                       "    return opened;"
+                       "  };"
+                       "})();")
+            .arg(QLatin1String(kRefusedWindowEvent)));
+}
+
+// Hands the page's report on from the world the page cannot reach, with the token.
+QWebEngineScript refusedWindowRelay()
+{
+    return documentScript(QStringLiteral("quarvel-refused-window-relay"),
+                          QWebEngineScript::ApplicationWorld,
+                          QStringLiteral("document.addEventListener('%1', function () {"
+                                         "  console.debug('%2');"
+                                         "}, true);")
+                              .arg(QLatin1String(kRefusedWindowEvent), refusedWindowPrefix()));
 }
 
 } // namespace
@@ -64,6 +116,9 @@ QWebEngineProfile *sharedBrowserProfile()
         profile->setHttpUserAgent(profile->httpUserAgent() + QLatin1String(" Quarvel/") +
                                   QStringLiteral(QUARVEL_VERSION));
         profile->scripts()->insert(scriptLinkReporter());
+        profile->scripts()->insert(refusedWindowReporter());
+        profile->scripts()->insert(refusedWindowRelay());
+        PageRefusals::keepNoPermissions(profile);
     }
     return profile;
 }
@@ -73,12 +128,23 @@ QString scriptLinkPrefix()
     return QStringLiteral("quarvel-jslink-") + linkToken() + u':';
 }
 
+QString refusedWindowPrefix()
+{
+    return QStringLiteral("quarvel-refused-") + linkToken();
+}
+
 bool PageRequestInterceptor::mayOpen(const QUrl &url)
 {
     if (!url.isLocalFile())
         return true;
     const QString path = url.toLocalFile();
     return UserFile::find(path) != UserFile::Found::NotAFile || QFileInfo(path).isDir();
+}
+
+PageRequestNotifier &PageRequestNotifier::instance()
+{
+    static PageRequestNotifier notifier;
+    return notifier;
 }
 
 void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
@@ -99,6 +165,8 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
     case QWebEngineUrlRequestInfo::ResourceTypeUnknown:
         DownloadOrigins::shared().note(m_page, info.requestUrl());
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+            emit PageRequestNotifier::instance().documentRequested(info.requestUrl());
         break;
     default:
         break;
@@ -106,15 +174,55 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 }
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent), m_requests(new PageRequestInterceptor(this))
+    : QWebEnginePage(profile, parent), m_requests(new PageRequestInterceptor(this)),
+      m_logins(new LoginQuestions([this] { return askOver(); }, this)),
+      m_certificates(new CertificateQuestions([this] { return askOver(); }, this))
 {
     setUrlRequestInterceptor(m_requests);
+    // The engine waits for the login while its signal is delivered.
+    connect(this, &QWebEnginePage::authenticationRequired, m_logins,
+            [this](const QUrl &url, QAuthenticator *authenticator) {
+                m_logins->answer(url, authenticator);
+            });
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, m_logins,
+            [this](const QUrl &url, QAuthenticator *authenticator, const QString &proxyHost) {
+                m_logins->answer(url, authenticator, proxyHost);
+            });
+    connect(m_logins, &LoginQuestions::cancelledUnasked, this, [this] { m_reloadWhenOwned = true; });
+    connect(this, &QWebEnginePage::certificateError, m_certificates, &CertificateQuestions::take);
+    connect(m_certificates, &CertificateQuestions::loadRefused, this, &BrowserPage::loadRefused);
+    connect(m_certificates, &CertificateQuestions::waitingChanged, this,
+            &BrowserPage::certificateDoubtChanged);
+    PageRefusals::refuseAll(this);
 }
 
 void BrowserPage::setOwner(QWidget *owner, NavigationCheck navigationRequested)
 {
     m_owner = owner;
     m_navigationRequested = std::move(navigationRequested);
+    if (!m_owner)
+        return;
+    // Once the caller has made the page its own and hears its reports.
+    QMetaObject::invokeMethod(m_certificates, &CertificateQuestions::askWaiting,
+                              Qt::QueuedConnection);
+    if (m_reloadWhenOwned) {
+        m_reloadWhenOwned = false;
+        QMetaObject::invokeMethod(
+            this, [this] { triggerAction(QWebEnginePage::Reload); }, Qt::QueuedConnection);
+    }
+}
+
+bool BrowserPage::certificateInDoubt() const
+{
+    return m_certificates->isWaiting();
+}
+
+QWidget *BrowserPage::askOver()
+{
+    if (!m_owner)
+        return nullptr;
+    Q_EMIT questionComing();
+    return m_owner;
 }
 
 void BrowserPage::applyDownloadControl(int flags)
@@ -127,8 +235,12 @@ void BrowserPage::applyDownloadControl(int flags)
     m_requests->setBlockMedia(!(flags & DownloadControl::Videos));
 }
 
-bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    // Somewhere the user takes the page (a redirect or a script's move is not): logins it
+    // cancelled are asked again.
+    if (isMainFrame && type != NavigationTypeRedirect && type != NavigationTypeOther)
+        m_logins->forgetRefusals();
     bool cancel = false;
     if (hasOwner())
         m_navigationRequested(url.toString(), isMainFrame, cancel);
@@ -138,6 +250,10 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                            const QString &message, int line, const QString &source)
 {
+    if (message == refusedWindowPrefix()) {
+        Q_EMIT newWindowRefused();
+        return;
+    }
     const QString prefix = scriptLinkPrefix();
     if (hasOwner() && message.startsWith(prefix)) {
         bool cancel = false;

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <functional>
 
+class CertificateQuestions;
+class LoginQuestions;
 class QWebEngineProfile;
 
 // The content switches a document applies to its page (WebBrowser's download-control flags).
@@ -37,6 +39,20 @@ QWebEngineProfile *sharedBrowserProfile();
 
 // The beginning of the console messages our link script sends; a page cannot guess it.
 QString scriptLinkPrefix();
+// The console message that reports a window.open the engine refused (see newWindowRefused).
+QString refusedWindowPrefix();
+
+// Tells that a page's document request (a main frame's) is let through and leaves now, on the
+// interface thread: the start gives its first page the event loop until then.
+class PageRequestNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    static PageRequestNotifier &instance();
+
+signals:
+    void documentRequested(const QUrl &url);
+};
 
 // The requests of one page: media (audio and video) is blocked while the video switch is off,
 // and the page is noted as the one that asked for each document, so that a download is known
@@ -62,9 +78,11 @@ private:
     std::atomic<bool> m_blockMedia{false};
 };
 
-// The engine page of a browser: it reports navigations and script links to its owner and shows
-// the page's message boxes over it. Without an owner (the first page of a start, before its
-// document takes it over) every navigation goes ahead.
+// The engine page of a browser: it reports navigations and script links to its owner and answers
+// what the page asks of the browser over it: the page's message boxes, a login a server or
+// proxy asks for, a certificate that is not valid; every permission and the like is refused
+// (PageRefusals). Without an owner (the first page of a start, before its document takes it
+// over) every navigation goes ahead and the questions wait for the owner.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -77,11 +95,16 @@ public:
     // browser takes it over.
     BrowserPage(QWebEngineProfile *profile, QObject *parent);
 
-    // The widget the page's message boxes show over, and the check of its navigations.
+    // The widget the page's message boxes and questions show over, and the check of its
+    // navigations. What waited for an owner is asked now.
     void setOwner(QWidget *owner, NavigationCheck navigationRequested);
 
     // Applies download-control flags to the page and to its requests.
     void applyDownloadControl(int flags);
+
+    // Whether a certificate error of the page's waits for the user's answer: nothing of the
+    // page is secure meanwhile.
+    bool certificateInDoubt() const;
 
     // Errors of the page's scripts are not written to the console log.
     void setScriptErrorsSuppressed(bool suppressed) { m_scriptErrorsSuppressed = suppressed; }
@@ -91,9 +114,19 @@ public:
 
 signals:
     void userNavigated();
+    // A script of the page asked for a new window without the user's click or key, and the
+    // engine refused it while it was made (the page's call returned no window).
+    void newWindowRefused();
+    // The page is about to ask the user something (a login, a certificate): its owner comes to
+    // the front first, so the user sees which page asks.
+    void questionComing();
+    // A load of the page was refused (its certificate): why, for the user.
+    void loadRefused(const QString &why);
+    // certificateInDoubt changed.
+    void certificateDoubtChanged();
 
 protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override;
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int line, const QString &source) override;
     // A page's message boxes carry the application's title.
@@ -102,9 +135,15 @@ protected:
 
 private:
     bool hasOwner() const { return m_owner && m_navigationRequested; }
+    // The owner, once told a question comes; null while there is none.
+    QWidget *askOver();
 
     QPointer<QWidget> m_owner;
     NavigationCheck m_navigationRequested;
     bool m_scriptErrorsSuppressed = false;
     PageRequestInterceptor *m_requests = nullptr;
+    LoginQuestions *m_logins = nullptr;
+    CertificateQuestions *m_certificates = nullptr;
+    // A login was cancelled before the page had an owner: the load is repeated when it has one.
+    bool m_reloadWhenOwned = false;
 };

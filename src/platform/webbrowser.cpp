@@ -1,6 +1,8 @@
 #include "webbrowser.h"
 
 #include "browserpage.h"
+#include "desktoplauncher.h"
+#include "certificatequestions.h"
 #include "pageprinter.h"
 #include "preparedpage.h"
 #include "typedaddress.h"
@@ -14,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -21,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineFindTextResult>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -40,6 +45,10 @@ namespace {
 constexpr double kZoomFactors[] = {0.75, 0.9, 1.0, 1.2, 1.5};
 // "%1 could not be opened."
 constexpr int kLoadFailedText = 14906;
+// What shows in place of a page whose process ended.
+constexpr int kPageEndedText = 14940;
+// "No program on this computer opens %1."
+constexpr int kNoProgramText = 14941;
 // The page zoom steps of the engine's Ctrl+wheel.
 constexpr double kPageZoomSteps[] = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 0.75, 0.8, 0.9, 1.0, 1.1,
                                      1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0, 5.0};
@@ -97,6 +106,12 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_view);
     setFocusProxy(m_view);
 
+    m_launcher = new DesktopLauncher(this);
+    connect(m_launcher, &DesktopLauncher::finished, this, [this](const QUrl &url, bool opened) {
+        if (!opened)
+            Q_EMIT statusTextChanged(loadResString(kNoProgramText).arg(url.toDisplayString()));
+    });
+
     auto *page = new BrowserPage(sharedProfile(), m_view);
     usePage(page);
 }
@@ -115,10 +130,21 @@ QString WebBrowser::userAgent()
 
 void WebBrowser::usePage(BrowserPage *page)
 {
-    page->setOwner(this, [this](const QString &url, bool mainFrame, bool &cancel) {
+    page->setOwner(this, [this, page](const QString &url, bool mainFrame, bool &cancel) {
+        // The engine asks before it hands an address to the desktop: it goes there from here,
+        // and the status bar says when no program took it.
+        const QUrl address(url);
+        if (DesktopLauncher::isForDesktop(address, page->profile())) {
+            cancel = true;
+            m_launcher->open(address);
+            return;
+        }
         Q_EMIT beforeNavigate(url, mainFrame, cancel);
     });
     page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !m_loadErrorsSuppressed);
+    // The page may ask for the whole screen (a video's full-screen button); its document and
+    // the frame answer (onFullScreenRequested).
+    page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     page->setScriptErrorsSuppressed(m_scriptErrorsSuppressed);
     m_view->setPage(page); // the page used before, a child of the view, goes
 
@@ -128,7 +154,17 @@ void WebBrowser::usePage(BrowserPage *page)
         // Without the engine's error page the page stays as it was; the status text tells why.
         // A load that was stopped or became a download ends stopped, not failed.
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_loadErrorsSuppressed)
-            Q_EMIT statusTextChanged(loadResString(kLoadFailedText).arg(info.url().toDisplayString()));
+            Q_EMIT statusTextChanged(m_refusal.isEmpty()
+                                         ? loadResString(kLoadFailedText).arg(info.url().toDisplayString())
+                                         : m_refusal);
+        if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && m_newWindowWaiting)
+            m_newWindowStoppedAt = info.url();
+    });
+    connect(page, &BrowserPage::questionComing, this, &WebBrowser::frontRequested);
+    connect(page, &BrowserPage::certificateDoubtChanged, this, &WebBrowser::updateSecure);
+    connect(page, &BrowserPage::loadRefused, this, [this](const QString &why) {
+        m_refusal = why;
+        Q_EMIT statusTextChanged(why);
     });
     connect(page, &QWebEnginePage::loadFinished, this, &WebBrowser::onLoadFinished);
     connect(page, &QWebEnginePage::titleChanged, this, &WebBrowser::titleChanged);
@@ -148,6 +184,24 @@ void WebBrowser::usePage(BrowserPage *page)
                 bool cancel = false;
                 Q_EMIT newWindowRequested(wrapped, cancel);
             });
+    connect(page, &BrowserPage::newWindowRefused, this, &WebBrowser::newWindowRefused);
+    connect(page, &QWebEnginePage::fullScreenRequested, this, &WebBrowser::onFullScreenRequested);
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+                if (status != QWebEnginePage::NormalTerminationStatus)
+                    onPageEnded();
+            });
+}
+
+void WebBrowser::keyPressEvent(QKeyEvent *event)
+{
+    // The engine sends a copy of the key press here once the page has had it and left it; a
+    // key the page's scripts prevented or the engine used (typing, Ctrl+B in an editable area,
+    // the arrows, Ctrl+C) never comes. A press that reaches the view while it has no page to
+    // give it to comes here at once, the same way.
+    bool taken = false;
+    Q_EMIT keyLeftByPage(event->keyCombination(), event->isAutoRepeat(), taken);
+    event->setAccepted(taken);
 }
 
 QWebEnginePage *WebBrowser::page() const
@@ -198,6 +252,7 @@ bool WebBrowser::takePreparedPage(const QUrl &url)
 
 void WebBrowser::reload(int level)
 {
+    showPageEnded(false);
     page()->triggerAction(level >= 3 ? QWebEnginePage::ReloadAndBypassCache
                                      : QWebEnginePage::Reload);
 }
@@ -216,7 +271,8 @@ void WebBrowser::setPageVisible(bool visible)
     const bool drawn = m_view->isVisible();
     if (!visible)
         letDrawingGoWhenHidden();
-    m_view->setVisible(visible);
+    m_pageHidden = !visible;
+    m_view->setVisible(visible && !m_pageEnded);
     if (!visible && drawn)
         returnFreedMemorySoon();
     QWebEnginePage *p = page();
@@ -239,7 +295,71 @@ void WebBrowser::letDrawingGoWhenHidden()
 
 void WebBrowser::stop()
 {
+    leaveFullScreen();
     page()->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebBrowser::leaveFullScreen()
+{
+    // The engine asks to leave in turn (onFullScreenRequested).
+    if (m_fullScreen)
+        page()->triggerAction(QWebEnginePage::ExitFullScreen);
+}
+
+void WebBrowser::onFullScreenRequested(QWebEngineFullScreenRequest request)
+{
+    const bool on = request.toggleOn();
+    bool refused = false;
+    Q_EMIT fullScreenRequested(on, refused);
+    if (on && refused) {
+        request.reject();
+        return;
+    }
+    request.accept();
+    m_fullScreen = on;
+}
+
+void WebBrowser::setNewWindowsOpenUnasked(bool open)
+{
+    // Changed only when it differs: every change is sent to the page's process.
+    QWebEngineSettings *settings = page()->settings();
+    if (settings->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows) != open)
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, open);
+}
+
+bool WebBrowser::newWindowsOpenUnasked() const
+{
+    return page()->settings()->testAttribute(QWebEngineSettings::JavascriptCanOpenWindows);
+}
+
+void WebBrowser::onPageEnded()
+{
+    if (m_fullScreen) {
+        m_fullScreen = false;
+        bool refused = false;
+        Q_EMIT fullScreenRequested(false, refused);
+    }
+    showPageEnded(true);
+}
+
+void WebBrowser::showPageEnded(bool ended)
+{
+    if (ended == m_pageEnded)
+        return;
+    m_pageEnded = ended;
+    if (ended && !m_endedNotice) {
+        m_endedNotice = new QLabel(loadResString(kPageEndedText), this);
+        m_endedNotice->setObjectName(QStringLiteral("pageEndedNotice"));
+        m_endedNotice->setAlignment(Qt::AlignCenter);
+        m_endedNotice->setWordWrap(true);
+        m_endedNotice->setAutoFillBackground(true);
+        m_endedNotice->setBackgroundRole(QPalette::Base);
+        m_endedNotice->setForegroundRole(QPalette::Text);
+        layout()->addWidget(m_endedNotice);
+    }
+    if (m_endedNotice)
+        m_endedNotice->setVisible(ended);
+    m_view->setVisible(!ended && !m_pageHidden);
 }
 
 void WebBrowser::noteUserNavigation()
@@ -413,8 +533,10 @@ void WebBrowser::replayPreparedLoad()
 void WebBrowser::onLoadStarted()
 {
     replayPreparedLoad();
+    showPageEnded(false);
     m_loading = true;
     m_loadFailed = false;
+    m_refusal.clear();
     Q_EMIT progressChanged(0, 100);
 }
 
@@ -455,8 +577,13 @@ void WebBrowser::onLoadFinished(bool ok)
 
 void WebBrowser::updateSecure()
 {
-    // A page that failed to load (an error page) is never shown as secure.
-    const bool secure = page()->url().scheme() == QLatin1String("https") && !m_loadFailed;
+    // A page that failed to load (an error page), whose certificate is in question, or of a
+    // site whose certificate the user accepted though it is not valid, is never shown as secure.
+    const QUrl url = page()->url();
+    const auto *browserPage = qobject_cast<const BrowserPage *>(page());
+    const bool secure = url.scheme() == QLatin1String("https") && !m_loadFailed &&
+                        !(browserPage && browserPage->certificateInDoubt()) &&
+                        !CertificateQuestions::acceptedForSite(url);
     if (secure != m_secure || !m_loading) {
         m_secure = secure;
         Q_EMIT secureLockIconChanged(secure ? 1 : 0);
@@ -466,4 +593,30 @@ void WebBrowser::updateSecure()
 void WebBrowser::acceptNewWindow(NewWindowRequest &request)
 {
     request.openIn(page());
+    // Heard after the download manager, which has asked about the download by then.
+    m_newWindowWaiting = true;
+    connect(sharedProfile(), &QWebEngineProfile::downloadRequested, this,
+            &WebBrowser::onDownloadRequested, Qt::UniqueConnection);
+}
+
+void WebBrowser::onDownloadRequested(QWebEngineDownloadRequest *request)
+{
+    // Until the new window shows a page of its own it has no address, or a blank page (the
+    // engine's "about:blank#blocked" included); after that its downloads leave it open. The
+    // download is its own when it comes from the address the window was opened on, or from
+    // the one its load stopped at (where a redirect took it). The engine is not asked for the
+    // download's page (see DownloadOrigins), and the window's request was made before the
+    // window was its page's: no page noted it.
+    const QUrl shown = page()->url();
+    const bool blank = shown.isEmpty() ||
+                       shown.adjusted(QUrl::RemoveFragment) == QUrl(QStringLiteral("about:blank"));
+    const QUrl url = request->url();
+    const bool carried = blank && (url == page()->requestedUrl() || url == m_newWindowStoppedAt);
+    if (blank && !carried)
+        return;
+    m_newWindowWaiting = false;
+    disconnect(sharedProfile(), &QWebEngineProfile::downloadRequested, this,
+               &WebBrowser::onDownloadRequested);
+    if (carried)
+        QMetaObject::invokeMethod(this, &WebBrowser::windowCloseRequested, Qt::QueuedConnection);
 }

@@ -2,17 +2,22 @@
 
 #include "browserpage.h"
 
+#include <QKeyCombination>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
 #include <optional>
 
-class QUrl;
+class QLabel;
+class QWebEngineDownloadRequest;
+class QWebEngineFullScreenRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
+class DesktopLauncher;
 class NewWindowRequest;
 class PagePrinter;
 
@@ -53,7 +58,9 @@ public:
     // Opens the address as it is; false for an empty one.
     bool navigate(const QUrl &url);
     // Level 0..3 as the control knew them; 3 (completely) bypasses the cache.
+    // A page whose process had ended loads again.
     void reload(int level = 0);
+    // Also takes the page out of the full screen it asked for (Esc runs Stop).
     void stop();
     void goBack();
     void goForward();
@@ -99,9 +106,25 @@ public:
     // The zoom factor one step from current (the nearest step when current lies between two).
     static double nextZoomFactor(double current, int step);
 
-    // Lets a page's new-window request through into this browser's page.
+    // Lets a page's new-window request through into this browser's page. Should the new
+    // window's first answer be a download, the window has nothing to show: it asks to be
+    // closed (windowCloseRequested) once the download has been asked for, which goes on.
     void acceptNewWindow(NewWindowRequest &request);
     QWebEnginePage *page() const;
+
+    // Whether the page fills the screen at its own request, and its way out of it.
+    bool isFullScreen() const { return m_fullScreen; }
+    void leaveFullScreen();
+
+    // Whether a script of the page may open a new window without the user's click or key. A
+    // window it may not open is refused while the engine makes it (the page's call returns no
+    // window), and newWindowRefused tells of it; any other request comes as newWindowRequested.
+    void setNewWindowsOpenUnasked(bool open);
+    bool newWindowsOpenUnasked() const;
+
+    // Whether the page's process ended (crashed, killed, out of memory) and took the page with
+    // it: a word says so in the page's place until the page loads again (reload, an address).
+    bool pageEnded() const { return m_pageEnded; }
 
 signals:
     // Before a navigation; mainFrame tells whether it is the page itself. Cancel to stop it.
@@ -115,15 +138,30 @@ signals:
     // A page asks for a new window; kill it by not answering, let it through by opening the
     // request in a new browser (NewWindowRequest::openIn) before returning.
     void newWindowRequested(NewWindowRequest &request, bool &cancel);
-    // The page closes its own window.
+    // The page closes its own window (or a window that only carried a download closes).
     void windowCloseRequested();
+    // The page asks for the whole screen (on) or gives it back. A receiver sets refused to keep
+    // the page in its window; giving the screen back cannot be refused.
+    void fullScreenRequested(bool on, bool &refused);
+    // A window the page's script asked for was refused (see setNewWindowsOpenUnasked).
+    void newWindowRefused();
     // A completed main-frame load, with its final address and title (history feed).
     void documentCompleted(const QString &url, const QString &title, bool ok);
     // The browser took over the page prepared at start: page() is another page now.
     void pageReplaced();
+    // The page is about to ask the user something (a login, a certificate): the browser is to
+    // be brought to the front first.
+    void frontRequested();
     // A search of findText ended: the match now selected (1-based) and the number of matches
     // on the page, both 0 when there is none.
     void findFinished(int activeMatch, int matches);
+    // A key press the page left: neither its scripts nor the engine's own keys used it. Set
+    // taken when the key is used; otherwise it goes on to the widgets around the browser.
+    void keyLeftByPage(QKeyCombination key, bool autoRepeat, bool &taken);
+
+protected:
+    // The view hands on to its parent, this browser, each key press its page left.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Makes the page this browser's own: reports, media blocker and view.
@@ -140,11 +178,25 @@ private:
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
     void updateSecure();
+    void onFullScreenRequested(QWebEngineFullScreenRequest request);
+    // The page's process ended: the word in the page's place, out of full screen.
+    void onPageEnded();
+    void showPageEnded(bool ended);
+    // A download came: a new window that carried nothing else closes.
+    void onDownloadRequested(QWebEngineDownloadRequest *request);
     // Print, preview and page setup of this browser's page (made on first use).
     PagePrinter *printer();
 
     QWebEngineView *m_view = nullptr;
     PagePrinter *m_printer = nullptr;
+    DesktopLauncher *m_launcher = nullptr;
+    QLabel *m_endedNotice = nullptr; // made when a page first ends
+    bool m_pageEnded = false;
+    bool m_pageHidden = false; // told by setPageVisible
+    bool m_fullScreen = false;
+    // A page's new window whose first page has not come yet, and where its load stopped.
+    bool m_newWindowWaiting = false;
+    QUrl m_newWindowStoppedAt;
     bool m_loadErrorsSuppressed = false;
     bool m_scriptErrorsSuppressed = false;
     int m_downloadFlags = -1;
@@ -160,4 +212,6 @@ private:
     bool m_loading = false;
     bool m_loadFailed = false;
     bool m_secure = false;
+    // Why the page refused the load under way (its certificate), to say instead of the failure.
+    QString m_refusal;
 };

@@ -1,5 +1,6 @@
 #include "historycleaner.h"
 
+#include "core/appstate.h"
 #include "core/storedcolor.h"
 #include "core/strings.h"
 #include "platform/browsingdata.h"
@@ -77,11 +78,20 @@ void deleteHistory(const SidebarHost &host, Kinds kinds, QWidget *owner, History
         {InternetHistory, 8510, [&] { return BrowsingData::clearHistory(store); }},
     };
 
-    QPointer<CleanProgressWindow> window = new CleanProgressWindow(owner);
-    if (owner)
-        window->move(owner->window()->frameGeometry().center() - window->rect().center());
-    window->show();
-    window->setCursor(Qt::WaitCursor);
+    // Once the display has gone (the close that follows its loss), nothing can be shown and
+    // handling events would meet the broken connection: the steps run one after the other.
+    const bool live = !AppState::displayGone;
+    QPointer<CleanProgressWindow> window = live ? new CleanProgressWindow(owner) : nullptr;
+    if (window) {
+        if (owner)
+            window->move(owner->window()->frameGeometry().center() - window->rect().center());
+        window->show();
+        window->setCursor(Qt::WaitCursor);
+    }
+    const auto handleEvents = [live] {
+        if (live)
+            QCoreApplication::processEvents();
+    };
     const auto end = [window, done](bool ok) {
         delete window.data();
         done(ok);
@@ -92,14 +102,14 @@ void deleteHistory(const SidebarHost &host, Kinds kinds, QWidget *owner, History
             continue;
         if (window)
             window->setStatus(loadResString(step.status));
-        QCoreApplication::processEvents();
+        handleEvents();
         if (!step.act()) {
             end(false);
             return;
         }
     }
     if (!(kinds & TemporaryFiles)) {
-        QCoreApplication::processEvents();
+        handleEvents();
         end(true);
         return;
     }

@@ -1,5 +1,8 @@
 #include "plainmessagebox.h"
 
+#include "core/strings.h"
+
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -36,4 +39,18 @@ QMessageBox::StandardButton plainMessageBox(QWidget *parent, QMessageBox::Icon i
     PlainMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
+}
+
+QMessageBox *plainNoByDefaultQuestion(QWidget *parent, const QString &text)
+{
+    auto *box = new PlainMessageBox(QMessageBox::Warning, loadResString(100), text,
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->button(QMessageBox::Yes)->setText(loadResString(113));
+    box->button(QMessageBox::No)->setText(loadResString(114));
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(QMessageBox::No);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
 }

@@ -9,3 +9,8 @@
 QMessageBox::StandardButton plainMessageBox(QWidget *parent, QMessageBox::Icon icon,
                                             const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+// A Yes/No question of the application ("&Yes", "&No") over parent, in plain text, whose
+// default button is No, as is Esc. Made to be shown without waiting (show(): modal to the
+// whole application); it deletes itself once answered.
+QMessageBox *plainNoByDefaultQuestion(QWidget *parent, const QString &text);

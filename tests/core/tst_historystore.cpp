@@ -1,5 +1,6 @@
 #include "core/historystore.h"
 #include "core/utctime.h"
+#include "notafile.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -146,6 +147,26 @@ private slots:
         QVERIFY(writer.snapshot().isEmpty());
         QVERIFY(writer.addVisit(QStringLiteral("http://b.example/"), QStringLiteral("B")));
         QCOMPARE(reader.snapshot().size(), 1);
+    }
+
+    // The store is not opened through a link another user put in a sticky folder everyone may
+    // write in: the database it leads to keeps its mode.
+    void plantedLinkIsNotOpened()
+    {
+        const QString database = freshFile();
+        QVERIFY(HistoryStore(database).isOpen());
+        const auto shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        QVERIFY(QFile::setPermissions(database, shared));
+        const QString folder = m_dir.filePath(QStringLiteral("shared"));
+        QVERIFY(NotAFile::makeSharedFolder(folder));
+        if (!NotAFile::plantLink(database, folder + QStringLiteral("/history.db")))
+            QSKIP("Only root can make a link that is another user's");
+        HistoryStore store(folder + QStringLiteral("/history.db"));
+        QVERIFY(!store.isOpen());
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                            QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QCOMPARE(QFile::permissions(database) & others, shared & others);
     }
 
     void unusableFileFailsQuietly_data()

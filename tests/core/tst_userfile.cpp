@@ -127,6 +127,41 @@ private slots:
         QCOMPARE(UserFile::takeRefusedSaves().size(), ::geteuid() == 0 ? 3 : 2);
     }
 
+    // A link another user put in a sticky folder everyone may write in is not followed, nor is
+    // a file of someone else's written over, wherever the way to it starts: what the save held
+    // is kept beside, as where no file stands. A link the folder's owner made is followed, as
+    // the system itself follows it.
+    void plantedLinksAndOthersFilesAreNotWrittenThrough()
+    {
+        QTemporaryDir folder;
+        const auto at = [&folder](const char *name) { return folder.filePath(QLatin1String(name)); };
+        QVERIFY(NotAFile::makeSharedFolder(at("shared")));
+        QVERIFY(UserFile::save(at("mine"), "old"));
+        if (!NotAFile::plantLink(at("mine"), at("shared/notes.qvr")))
+            QSKIP("Only root can make a link that is another user's");
+        QVERIFY(QFile::link(at("shared/notes.qvr"), at("to planted")));
+        QVERIFY(UserFile::save(at("theirs"), "theirs"));
+        QVERIFY(NotAFile::giveAway(at("theirs")));
+        QVERIFY(QFile::link(at("theirs"), at("to theirs")));
+        const QSignalSpy told(&UserFile::refusalNotifier(), &SaveRefusalNotifier::saveRefused);
+
+        for (const char *name : {"shared/notes.qvr", "to planted", "to theirs", "theirs"}) {
+            QCOMPARE(UserFile::writeTarget(at(name)), QString());
+            QCOMPARE(UserFile::saveOrKeep(at(name), "new"), UserFile::Saved::Refused);
+            const QStringList kept = NotAFile::namesBeside(at(name), QStringLiteral(".unsaved-"));
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(contentOf(QFileInfo(at(name)).dir().filePath(kept.first())), QByteArray("new"));
+        }
+        QCOMPARE(contentOf(at("mine")), QByteArray("old"));
+        QCOMPARE(contentOf(at("theirs")), QByteArray("theirs"));
+        QVERIFY(QFileInfo(at("shared/notes.qvr")).isSymLink());
+        QCOMPARE(told.count(), 4);
+
+        QVERIFY(NotAFile::giveAway(at("shared")));
+        QCOMPARE(UserFile::saveOrKeep(at("to planted"), "new"), UserFile::Saved::Written);
+        QCOMPARE(contentOf(at("mine")), QByteArray("new"));
+    }
+
     // A write that cannot be made (below a file, not a folder) fails as a write: nothing is
     // refused, kept or noted.
     void failedWriteIsNoRefusal()

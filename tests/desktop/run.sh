@@ -67,5 +67,7 @@ fi
 
 echo "Desktop tier on Xvfb $DISPLAY (1280x1024x24) with openbox"
 unset QT_QPA_PLATFORM
-# A hanging scenario cannot hold the run up for long: Qt Test's own limit is per function.
-timeout --kill-after=10 "${QUARVEL_DESKTOP_TIMEOUT:-600}" "$program" "$@"
+# A hanging scenario cannot hold the run up for long: Qt Test's own limit is per function. The
+# whole tier takes about four minutes on a quiet machine and twice that on a busy one, longer
+# under the sanitizers.
+timeout --kill-after=10 "${QUARVEL_DESKTOP_TIMEOUT:-1800}" "$program" "$@"

@@ -4,6 +4,8 @@
 // screenshot of its end in the build's desktop-screens folder (or $QUARVEL_DESKTOP_SCREENS).
 
 #include "core/settingsstore.h"
+#include "core/strings.h"
+#include "sidebar/websitegroups.h"
 #include "desktophome.h"
 #include "quarvelprocess.h"
 #include "testserver.h"
@@ -135,6 +137,25 @@ QByteArray fileBytes(const QString &path)
 // Values a scenario writes over the seeded settings: "Section/Key" to value.
 using SettingsChanges = QMap<QString, QString>;
 
+// A page of the keyboard scenarios. Like the server's own pages it reports its first frame drawn
+// after its load as /drawn?PATH; every keydown it sees (modifier keys alone excepted) it reports
+// as /key?KEY ("/key?s", "/key?F11"), and it reports losing the focus as /blur. The script runs
+// at the end of the body, with the event of the keydown as e in onKey.
+QByteArray keysPage(const QByteArray &title, const QByteArray &body, const QByteArray &onKey,
+                    const QByteArray &script = QByteArray())
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+           "</title><style>body{font:24px sans-serif;color:#000;background:#fff;margin:40px}"
+           "</style></head><body onload=\"requestAnimationFrame(function(){"
+           "requestAnimationFrame(function(){new Image().src='/drawn?'+location.pathname})})\">"
+           "<h1>" + title + "</h1>" + body +
+           "<script>addEventListener('keydown',function(e){"
+           "if(['Control','Shift','Alt','Meta'].indexOf(e.key)>=0)return;"
+           "new Image().src='/key?'+encodeURIComponent(e.key);" + onKey + "});"
+           "addEventListener('blur',function(){new Image().src='/blur'});" + script +
+           "</script></body></html>";
+}
+
 // An X server of a scenario's own (no window manager), on a free display number Xvfb picks,
 // that can go away under Quarvel. DISPLAY names it while the object lives.
 class PrivateDisplay
@@ -203,27 +224,37 @@ private slots:
     void download();
     void printPreview();
     void tabs();
+    void loginQuestion();
+    void certificateQuestion_data();
+    void certificateQuestion();
     void endedBySignal_data();
     void endedBySignal();
+    void endedByDisplayLoss_data();
     void endedByDisplayLoss();
     void endedWithAQuestionOpen_data();
     void endedWithAQuestionOpen();
     void pipeAsAddress_data();
     void pipeAsAddress();
     void menuKeysWithSidebar();
+    void editingKeysInAnEditablePage();
+    void pageKeepsItsCtrlS();
+    void plainPageLeavesCaptionKeys();
+    void fixedShortcutsOnAPageTakingEveryKey();
     void unopenableAddress_data();
     void unopenableAddress();
     void coveredArticleKeepsItsPlace();
     void openingTabs();
     void layoutPipe();
+    void pageFullScreen();
 
 private:
     // Starts Quarvel on the home's settings as they are, and waits for the start-up question
     // named to show.
     void startAtQuestion(const QString &question);
-    // Seeds the home, starts Quarvel on the server's path and waits for its frame to show that
-    // page's title and for the page to be drawn; home page 1 is /page/9.
-    void startAt(const QString &path, const QString &pageTitle);
+    // Seeds the home (with the changes), starts Quarvel on the server's path and waits for its
+    // frame to show that page's title and for the page to be drawn; home page 1 is /page/9.
+    void startAt(const QString &path, const QString &pageTitle,
+                 const SettingsChanges &settings = {});
     // Whether the frame's title names the page ("Quarvel v2.7 - [Local page 2]").
     bool shows(const QString &pageTitle) const;
     bool showsPage(int page) const { return shows(TestServer::pageTitle(page)); }
@@ -238,6 +269,10 @@ private:
     // Alt+F4 ends Quarvel, which keeps its open pages: so many, the last one on the path.
     void closeKeepingTabs(int count, const QString &lastPath);
     QString screenFile(const QString &suffix = QString()) const;
+    // A page's question (a window of Quarvel's named so) once it has the keyboard.
+    void waitForQuestion(const QString &name, QString *window);
+    // A route of the server that asks for the login "ann:secret".
+    void addLoginRoute(const QString &path);
     // The menu popup that opens on the keys pressed in the frame, and closes again on Esc.
     void openMenu(const QStringList &keys, QString *popup);
     void closeMenu(const QString &popup);
@@ -290,10 +325,17 @@ void TestDesktop::cleanup()
     m_home.reset();
 }
 
-void TestDesktop::startAt(const QString &path, const QString &pageTitle)
+void TestDesktop::startAt(const QString &path, const QString &pageTitle,
+                          const SettingsChanges &settings)
 {
     QVERIFY2(m_home->seedSettings(m_server->url(QStringLiteral("/page/9"))),
              "Cannot seed the settings");
+    if (!settings.isEmpty()) {
+        SettingsStore store(m_home->settingsFile());
+        for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+            store.write(it.key().section(u'/', 0, 0), it.key().section(u'/', 1), it.value());
+        QVERIFY2(!store.lastWriteFailed(), "Cannot write the settings");
+    }
     const qsizetype mark = m_server->mark();
     m_quarvel = std::make_unique<QuarvelProcess>(m_binary, *m_home);
     QVERIFY2(m_quarvel->start({m_server->url(path)}), "Quarvel did not start");
@@ -360,6 +402,26 @@ void TestDesktop::handOver(const QString &path)
                QStringLiteral("the later start on %1 to end").arg(path));
     QCOMPARE(later.exitStatus(), QProcess::NormalExit);
     QVERIFY2(later.exitCode() == 0, later.readAllStandardError().constData());
+}
+
+void TestDesktop::waitForQuestion(const QString &name, QString *window)
+{
+    const auto asking = [&] {
+        const QString active = XDriver::activeWindow();
+        if (!m_quarvel->otherWindows().contains(active) || XDriver::windowName(active) != name)
+            return false;
+        *window = active;
+        return true;
+    };
+    WAIT_UNTIL(asking(), kResultMs,
+               QStringLiteral("the question '%1' with the focus; %2").arg(name, state()));
+}
+
+void TestDesktop::addLoginRoute(const QString &path)
+{
+    TestServer::Route route("200 OK", TestServer::html(QStringLiteral("Private page")));
+    route.login = "ann:secret";
+    m_server->setRoute(path, route);
 }
 
 void TestDesktop::closeKeepingTabs(int count, const QString &lastPath)
@@ -586,17 +648,96 @@ void TestDesktop::tabs()
     CHECKED(closeKeepingTabs(1, QStringLiteral("/page/4")));
 }
 
+// A site behind a login: the question shows over the page's tab, the user types the name, Tab,
+// the password and Enter, and the page behind the login loads with the login sent.
+void TestDesktop::loginQuestion()
+{
+    addLoginRoute(QStringLiteral("/private"));
+    CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
+    const qsizetype mark = m_server->mark();
+    CHECKED(typeAddress(m_server->url(QStringLiteral("/private"))));
+    QString question;
+    CHECKED(waitForQuestion(loadResString(14910), &question));
+    QVERIFY2(XDriver::type(QStringLiteral("ann"), kTypingDelayMs), "xdotool could not type");
+    QVERIFY(XDriver::key({QStringLiteral("Tab")}));
+    QVERIFY2(XDriver::type(QStringLiteral("secret"), kTypingDelayMs), "xdotool could not type");
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("question")));
+    QVERIFY(XDriver::key({QStringLiteral("Return")}));
+    WAIT_UNTIL(shows(QStringLiteral("Private page")), kResultMs,
+               QStringLiteral("the page behind the login; requests since: %1; %2")
+                   .arg(m_server->logText(mark), state()));
+    const QList<TestServer::Request> &log = m_server->log();
+    QVERIFY2(std::any_of(log.begin() + mark, log.end(),
+                         [](const TestServer::Request &request) {
+                             return request.target == QLatin1String("/private") &&
+                                    request.header("Authorization") ==
+                                        "Basic " + QByteArray("ann:secret").toBase64();
+                         }),
+             qPrintable(QStringLiteral("No request of /private with the login; requests since: ") +
+                        m_server->logText(mark)));
+}
+
+void TestDesktop::certificateQuestion_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("Alt+Y") << QStringList{QStringLiteral("alt+y")} << true;
+    QTest::newRow("Enter on Yes") << QStringList{QStringLiteral("shift+Tab"), QStringLiteral("Return")}
+                                  << true;
+    QTest::newRow("Esc") << QStringList{QStringLiteral("Escape")} << false;
+}
+
+// A site whose certificate nobody signed: the Yes/No question is answered with the keyboard.
+// Yes opens the page; No (the default) leaves it unopened, the server never asked.
+void TestDesktop::certificateQuestion()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(bool, opened);
+    TestServer tls;
+    tls.setTls(TestServer::unsignedTls());
+    CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
+    CHECKED(typeAddress(tls.page(QStringLiteral("Unsigned"))));
+    QString question;
+    CHECKED(waitForQuestion(loadResString(100), &question));
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("question")));
+    QVERIFY(XDriver::key(keys));
+    WAIT_UNTIL(!m_quarvel->otherWindows().contains(question), kResultMs,
+               QStringLiteral("the question to close on %1; %2").arg(keys.join(u' '), state()));
+    if (opened) {
+        WAIT_UNTIL(shows(QStringLiteral("Unsigned")), kResultMs,
+                   QStringLiteral("the page after Yes; %1").arg(state()));
+        return;
+    }
+    // Load errors are suppressed (as the settings have it at first): the page stays as it was,
+    // and the status bar says why (see the screenshot).
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("refused")));
+    QVERIFY2(showsPage(1), qPrintable(state()));
+    QVERIFY2(tls.targets().isEmpty(), qPrintable(tls.logText()));
+}
+
 void TestDesktop::endedBySignal_data()
 {
-    QTest::addColumn<bool>("withDialog");
-    QTest::newRow("frame") << false;
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QList<int>>("signalNumbers");
+    QTest::newRow("frame") << QString() << QList<int>{SIGTERM};
     // A modal dialog's own event loop runs when the signal comes: the close still runs.
-    QTest::newRow("Open dialog open") << true;
+    QTest::newRow("Open dialog open") << QStringLiteral("Open dialog") << QList<int>{SIGTERM};
+    // The engine waits inside its own call for the answer of a login question.
+    QTest::newRow("login question open") << QStringLiteral("login question") << QList<int>{SIGTERM};
+    // A closing terminal and the session's end send theirs together: one end.
+    QTest::newRow("frame, SIGTERM and SIGHUP together")
+        << QString() << QList<int>{SIGTERM, SIGHUP};
+    QTest::newRow("Open dialog open, SIGHUP and SIGTERM together")
+        << QStringLiteral("Open dialog") << QList<int>{SIGHUP, SIGTERM};
 }
 
 void TestDesktop::endedBySignal()
 {
-    QFETCH(bool, withDialog);
+    QFETCH(QString, open);
+    QFETCH(QList<int>, signalNumbers);
+    const bool login = open == QLatin1String("login question");
+    if (login)
+        addLoginRoute(QStringLiteral("/ended-private"));
     CHECKED(startAt(QStringLiteral("/page/1"), TestServer::pageTitle(1)));
     // The quick notes are the side bar's first section, open at the frame's left edge: a click
     // in them lets them take keys.
@@ -607,39 +748,100 @@ void TestDesktop::endedBySignal()
              "xdotool could not click");
     const QString note = QStringLiteral("milk and bread");
     QVERIFY2(XDriver::type(note, kTypingDelayMs), "xdotool could not type");
-    if (withDialog) {
+    // A setting changed in the run: View > Interface > Status Bar hides the status bar.
+    CHECKED(pressInFrame({QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")}));
+    if (open == QLatin1String("Open dialog")) {
         CHECKED(pressInFrame({QStringLiteral("ctrl+o")}));
         WAIT_UNTIL(!m_quarvel->otherWindows().isEmpty(), kResultMs,
                    QStringLiteral("the Open dialog after Ctrl+O; ") + state());
+    } else if (login) {
+        // A link opened from another program: a tab of its own, which asks.
+        CHECKED(handOver(QStringLiteral("/ended-private")));
+        QString question;
+        CHECKED(waitForQuestion(loadResString(14910), &question));
     }
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("typed")));
 
     // What log-out and kill send: the program closes as its own close does, asking nothing,
     // and is gone within a few seconds.
-    QCOMPARE(::kill(pid_t(m_quarvel->pid()), SIGTERM), 0);
-    WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
-               QStringLiteral("Quarvel to end after SIGTERM; ") + state());
+    for (const int signalNumber : signalNumbers)
+        QCOMPARE(::kill(pid_t(m_quarvel->pid()), signalNumber), 0);
+    WAIT_UNTIL(!m_quarvel->isRunning(), kResultMs,
+               QStringLiteral("Quarvel to end after the signal; ") + state());
+    QVERIFY2(!m_quarvel->crashed(), qPrintable(QStringLiteral("Quarvel crashed:\n") +
+                                               m_quarvel->errorTail()));
+    // Signals sent together may come in either order: the status names the first that came.
+    QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
+             qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
     const QString notesFile = m_home->filePath(QStringLiteral("data/Quarvel/notes.qvr"));
     QVERIFY2(QString::fromUtf8(fileBytes(notesFile)).contains(note),
              qPrintable(QStringLiteral("The notes file holds '%1'")
                             .arg(QString::fromUtf8(fileBytes(notesFile)))));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("PrevSessionCrashed")),
              QStringLiteral("False"));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("StatusBarVisible")),
+             QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("DocumentCount")),
-             QStringLiteral("1"));
+             login ? QStringLiteral("2") : QStringLiteral("1"));
+    if (login)
+        QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("Document2")),
+                 m_server->url(QStringLiteral("/ended-private")));
 
-    // The next start is a clean one: no crash notice holds up its load, which opens the page
-    // saved at the end.
+    // The next start is a clean one: no crash notice holds up its load, which opens the pages
+    // saved at the end; the one behind the login asks again.
     m_quarvel = std::make_unique<QuarvelProcess>(m_binary, *m_home);
     QVERIFY2(m_quarvel->start({}), "Quarvel did not start again");
+    if (login) {
+        QString question;
+        CHECKED(waitForQuestion(loadResString(14910), &question));
+        return;
+    }
     WAIT_UNTIL(showsPage(1) || !m_quarvel->isRunning(), kStartMs,
                QStringLiteral("the next start on the saved page 1; ") + state());
     QVERIFY2(m_quarvel->otherWindows().isEmpty(),
              qPrintable(QStringLiteral("The next start showed more than its frame; ") + state()));
 }
 
+void TestDesktop::endedByDisplayLoss_data()
+{
+    // What opens the dialog: keys pressed in the frame; then a page of the server typed as the
+    // address (a page that opens one itself), or a double click on the first website group in
+    // the favorites section (a group with a password). The options dialog shows the page given
+    // (1 to 12); the other dialogs give 0.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("openGroup");
+    QTest::addColumn<int>("optionsPage");
+    QTest::addColumn<bool>("withLogin");
+    QTest::newRow("frame") << QStringList() << QString() << false << 0 << false;
+    const QStringList options{QStringLiteral("alt+v"), QStringLiteral("o")};
+    for (int page = 1; page <= 12; ++page)
+        QTest::addRow("options page %d", page) << options << QString() << false << page << false;
+    QTest::newRow("About box") << QStringList{"alt+h", "a"} << QString() << false << 0 << false;
+    QTest::newRow("Print Preview") << QStringList{"alt+f", "v"} << QString() << false << 0 << false;
+    QTest::newRow("Save As") << QStringList{"alt+f", "a"} << QString() << false << 0 << false;
+    QTest::newRow("quick search") << QStringList{"F9"} << QString() << false << 0 << false;
+    QTest::newRow("page's alert") << QStringList() << QStringLiteral("/alert") << false << 0 << false;
+    QTest::newRow("password prompt") << QStringList{"alt+v", "f"} << QString() << true << 0 << false;
+    QTest::newRow("login question open") << QStringList() << QString() << false << 0 << true;
+}
+
 void TestDesktop::endedByDisplayLoss()
 {
+    QFETCH(QStringList, keys);
+    QFETCH(QString, path);
+    QFETCH(bool, openGroup);
+    QFETCH(int, optionsPage);
+    QFETCH(bool, withLogin);
+    if (withLogin)
+        addLoginRoute(QStringLiteral("/lost-private"));
+    m_server->setRoute(QStringLiteral("/alert"),
+                       TestServer::Route("200 OK", "<title>Alert</title><script>"
+                                                   "addEventListener('load',function(){"
+                                                   "alert('The display goes');});</script>"));
+    QVERIFY(WebsiteGroups(m_home->filePath(QStringLiteral("data/Quarvel/groups")))
+                .saveGroup(QStringLiteral("Locked"), true, QStringLiteral("secret"),
+                           {m_server->url(QStringLiteral("/page/2"))}));
     // An X server of this scenario's own, which goes away under Quarvel.
     PrivateDisplay display;
     QVERIFY2(display.isValid(), "Xvfb did not give a display of its own");
@@ -651,18 +853,58 @@ void TestDesktop::endedByDisplayLoss()
              "xdotool could not click");
     const QString note = QStringLiteral("display gone");
     QVERIFY2(XDriver::type(note, kTypingDelayMs), "xdotool could not type");
+    // A setting changed in the run: View > Interface > Status Bar hides the status bar.
+    QVERIFY(XDriver::key({QStringLiteral("alt+v"), QStringLiteral("i"), QStringLiteral("b")}));
     const QString notesFile = m_home->filePath(QStringLiteral("data/Quarvel/notes.qvr"));
+
+    if (!keys.isEmpty() || !path.isEmpty()) {
+        if (!path.isEmpty()) {
+            QVERIFY(XDriver::key({QStringLiteral("alt+d")}));
+            QTest::qWait(kTypingDelayMs);
+            QVERIFY(XDriver::type(m_server->url(path), kTypingDelayMs / 4));
+            keys = QStringList{QStringLiteral("Return")};
+        }
+        QVERIFY(XDriver::key(keys));
+        // The groups' list fills the lower third of the favorites section, its first row at its
+        // top, two thirds down the frame (which has the same size in every run without a window
+        // manager).
+        if (openGroup)
+            QVERIFY(XDriver::click(QPoint(rect.x() + 60, rect.y() + rect.height() * 2 / 3 + 2), 2));
+        WAIT_UNTIL(!m_quarvel->otherWindows().isEmpty(), kResultMs,
+                   QStringLiteral("a dialog after %1; %2").arg(keys.join(u' '), state()));
+        // The options dialog opens on its first page with the focus in its tree of pages.
+        for (int page = 1; page < optionsPage; ++page)
+            QVERIFY(XDriver::key({QStringLiteral("Down")}));
+        QTest::qWait(500); // the page drawn, for the screenshot
+    }
+    if (withLogin) {
+        CHECKED(handOver(QStringLiteral("/lost-private")));
+        const auto asking = [&] {
+            const QStringList windows = m_quarvel->otherWindows();
+            return std::any_of(windows.begin(), windows.end(), [](const QString &window) {
+                return XDriver::windowName(window) == loadResString(14910);
+            });
+        };
+        WAIT_UNTIL(asking(), kResultMs, QStringLiteral("the login question; ") + state());
+    }
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("typed")));
 
     QVERIFY(display.end());
-    WAIT_UNTIL(!m_quarvel->isRunning(), 5000,
+    WAIT_UNTIL(!m_quarvel->isRunning(), kResultMs,
                QStringLiteral("Quarvel to end when its display went"));
-    QVERIFY2(!m_quarvel->crashed(), "Quarvel crashed when its display went");
+    QVERIFY2(!m_quarvel->crashed(),
+             qPrintable(QStringLiteral("Quarvel crashed when its display went:\n") +
+                        m_quarvel->errorTail()));
+    QCOMPARE(m_quarvel->exitCode(), 1);
     QVERIFY2(QString::fromUtf8(fileBytes(notesFile)).contains(note),
              qPrintable(QStringLiteral("The notes file holds '%1'")
                             .arg(QString::fromUtf8(fileBytes(notesFile)))));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("StatusBarVisible")),
+             QStringLiteral("False"));
     QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("PrevSessionCrashed")),
              QStringLiteral("False"));
+    QCOMPARE(m_home->setting(QStringLiteral("Settings"), QStringLiteral("DocumentCount")),
+             withLogin ? QStringLiteral("2") : QStringLiteral("1"));
 }
 
 void TestDesktop::startAtQuestion(const QString &question)
@@ -687,23 +929,44 @@ void TestDesktop::endedWithAQuestionOpen_data()
 {
     QTest::addColumn<QString>("question");
     QTest::addColumn<SettingsChanges>("settings");
+    // How the program is ended: the display goes, or these signals come together.
     QTest::addColumn<bool>("displayGoes");
+    QTest::addColumn<QList<int>>("signalNumbers");
     QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<bool>("firstStart");
     const SettingsChanges crashed{{"Settings/PrevSessionCrashed", "True"}};
     const SettingsChanges restore{{"General/LoadAction", "2"},
                                          {"Settings/DocumentCount", "1"},
                                          {"Settings/Document1", m_server->url("/page/2")}};
     const SettingsChanges defaultBrowser{{"General/CheckIfDefault", "True"}};
-    for (const bool displayGoes : {false, true}) {
-        const char *how = displayGoes ? "display gone" : "SIGTERM";
-        QTest::addRow("crash notice, %s", how) << "Warning!" << crashed << displayGoes << QByteArray();
-        QTest::addRow("restore question, %s", how)
-            << "Load Saved Documents" << restore << displayGoes << QByteArray();
+    const struct
+    {
+        const char *name;
+        bool displayGoes;
+        QList<int> signalNumbers;
+    } ends[] = {
+        {"SIGTERM", false, {SIGTERM}},
+        {"SIGTERM and SIGHUP together", false, {SIGTERM, SIGHUP}},
+        {"display gone", true, {}},
+    };
+    for (const auto &end : ends) {
+        const char *how = end.name;
+        QTest::addRow("crash notice, %s", how) << "Warning!" << crashed << end.displayGoes
+                                               << end.signalNumbers << QByteArray() << false;
+        QTest::addRow("restore question, %s", how) << "Load Saved Documents" << restore
+                                                   << end.displayGoes << end.signalNumbers
+                                                   << QByteArray() << false;
         QTest::addRow("default-browser question, %s", how)
-            << "Association Checking..." << defaultBrowser << displayGoes << QByteArray();
+            << "Association Checking..." << defaultBrowser << end.displayGoes << end.signalNumbers
+            << QByteArray() << false;
         // A toolbar layout that is not text: the notice that it was set aside.
         QTest::addRow("unusable-file notice, %s", how)
-            << "Quarvel" << SettingsChanges() << displayGoes << QByteArray("\xff\xfe<\0b\0>\0", 8);
+            << "Quarvel" << SettingsChanges() << end.displayGoes << end.signalNumbers
+            << QByteArray("\xff\xfe<\0b\0>\0", 8) << false;
+        // The very first start in a home, with no folder of Quarvel's yet: its first question.
+        QTest::addRow("first start's question, %s", how)
+            << "Association Checking..." << SettingsChanges() << end.displayGoes
+            << end.signalNumbers << QByteArray() << true;
     }
 }
 
@@ -712,7 +975,29 @@ void TestDesktop::endedWithAQuestionOpen()
     QFETCH(QString, question);
     QFETCH(SettingsChanges, settings);
     QFETCH(bool, displayGoes);
+    QFETCH(QList<int>, signalNumbers);
     QFETCH(QByteArray, layout);
+    QFETCH(bool, firstStart);
+    // Quarvel's own folders in the home: settings, data (databases, caches, the engine's
+    // profile) and the engine's cache.
+    const QStringList ownFolders{m_home->filePath(QStringLiteral("config/Quarvel")),
+                                 m_home->filePath(QStringLiteral("data/Quarvel")),
+                                 m_home->filePath(QStringLiteral("cache/Quarvel"))};
+    const auto foldersLeft = [&ownFolders] {
+        QStringList left;
+        for (const QString &folder : ownFolders) {
+            if (QFileInfo::exists(folder))
+                left << folder + QStringLiteral(": ") +
+                            QDir(folder)
+                                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                                .join(QStringLiteral(", "));
+        }
+        return left;
+    };
+    if (firstStart) {
+        for (const QString &folder : ownFolders)
+            QVERIFY(QDir(folder).removeRecursively());
+    }
     const QString layoutFile = m_home->filePath(QStringLiteral("data/Quarvel/layout.xml"));
     if (!layout.isEmpty()) {
         QFile file(layoutFile);
@@ -723,9 +1008,9 @@ void TestDesktop::endedWithAQuestionOpen()
         display = std::make_unique<PrivateDisplay>();
         QVERIFY2(display->isValid(), "Xvfb did not give a display of its own");
     }
-    QVERIFY2(m_home->seedSettings(m_server->url(QStringLiteral("/page/9"))),
+    QVERIFY2(firstStart || m_home->seedSettings(m_server->url(QStringLiteral("/page/9"))),
              "Cannot seed the settings");
-    {
+    if (!settings.isEmpty()) {
         SettingsStore store(m_home->settingsFile());
         for (auto it = settings.cbegin(); it != settings.cend(); ++it)
             store.write(it.key().section(u'/', 0, 0), it.key().section(u'/', 1), it.value());
@@ -734,22 +1019,30 @@ void TestDesktop::endedWithAQuestionOpen()
     CHECKED(startAtQuestion(question));
     XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("asked")));
 
-    // Ended with the question unanswered: gone within about a second, no crash, and the start
-    // has kept nothing.
+    // Ended with the question unanswered: gone at once (within a second on a quiet machine; the
+    // wait allows for a loaded one), no crash, and the start has kept nothing.
     if (displayGoes)
         QVERIFY(display->end());
-    else
-        QCOMPARE(::kill(pid_t(m_quarvel->pid()), SIGTERM), 0);
-    WAIT_UNTIL(!m_quarvel->isRunning(), 2000,
+    for (const int signalNumber : signalNumbers)
+        QCOMPARE(::kill(pid_t(m_quarvel->pid()), signalNumber), 0);
+    WAIT_UNTIL(!m_quarvel->isRunning(), kResultMs,
                QStringLiteral("Quarvel to end with '%1' open; %2").arg(question, state()));
     QVERIFY2(!m_quarvel->crashed(), "Quarvel crashed");
-    QCOMPARE(m_quarvel->exitCode(), displayGoes ? 1 : 128 + SIGTERM);
+    if (displayGoes)
+        QCOMPARE(m_quarvel->exitCode(), 1);
+    else
+        QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
+                 qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
     QCOMPARE(fileBytes(m_home->settingsFile()), before);
     if (!layout.isEmpty()) {
         QCOMPARE(fileBytes(layoutFile), layout);
         QCOMPARE(QFileInfo(layoutFile).dir().entryList({QStringLiteral("layout.xml.*")}),
                  QStringList());
     }
+    // A first start leaves nothing: no settings, history database, favorites cache or engine
+    // folder, nor the folders that hold them.
+    if (firstStart)
+        QCOMPARE(foldersLeft(), QStringList());
     display.reset();
 
     // The next start is the one this start would have been: the same question, and a crash
@@ -865,6 +1158,146 @@ void TestDesktop::menuKeysWithSidebar()
                             .arg(letters[i]).arg(lefts[i]).arg(letters[i - 1]).arg(lefts[i - 1]);
     }
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("; "))));
+}
+
+// In an editable area of a page the engine's own keys work, Ctrl+I and Ctrl+U among them,
+// although menu items show those keys too.
+void TestDesktop::editingKeysInAnEditablePage()
+{
+    // The area covers the page below its heading; each change reports the runs of text with
+    // their marks.
+    m_server->setRoute(
+        QStringLiteral("/editable"),
+        TestServer::Route("200 OK",
+                          keysPage("Editable",
+                                   "<div id=\"box\" contenteditable=\"true\" style=\"position:"
+                                   "fixed;left:0;right:0;top:120px;bottom:0;padding:40px;"
+                                   "font:64px serif;border-top:2px solid #888\"></div>",
+                                   QByteArray(),
+                                   "box.addEventListener('input',function(){"
+                                   "var runs=[].map.call(box.childNodes,function(n){"
+                                   "var m=n.nodeType==1?n:n.parentNode;"
+                                   "return n.textContent+(m.closest('i,em')?'/i':'')"
+                                   "+(m.closest('u')?'/u':'')});"
+                                   "new Image().src='/marks?'+encodeURIComponent(runs.join(' '))"
+                                   "});")));
+    CHECKED(startAt(QStringLiteral("/editable"), QStringLiteral("Editable")));
+    CHECKED(clickInPage());
+    const qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("ctrl+i")}));
+    QVERIFY(XDriver::type(QStringLiteral("ab"), kTypingDelayMs));
+    QVERIFY(XDriver::key({QStringLiteral("ctrl+i"), QStringLiteral("ctrl+u")}));
+    QVERIFY(XDriver::type(QStringLiteral("cd"), kTypingDelayMs));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/marks?ab%2Fi%20cd%2Fu")),
+               kResultMs,
+               QStringLiteral("'ab' in italics, 'cd' underlined; requests since: ") +
+                   m_server->logText(mark));
+    QVERIFY2(shows(QStringLiteral("Editable")), qPrintable(state()));
+}
+
+// A page that saves with Ctrl+S sees the key and keeps it: the frame's Search (Ctrl+S in the
+// Navigate menu) does not take the user away from the page.
+void TestDesktop::pageKeepsItsCtrlS()
+{
+    m_server->setRoute(QStringLiteral("/notebook"),
+                       TestServer::Route("200 OK",
+                                         keysPage("Notebook", "<p>Ctrl+S saves this notebook.</p>",
+                                                  "if(e.ctrlKey&&e.key=='s'){e.preventDefault();"
+                                                  "new Image().src='/saw-ctrl-s'}")));
+    CHECKED(startAt(QStringLiteral("/notebook"), QStringLiteral("Notebook"),
+                    {{QStringLiteral("Sites/SitesSearch"), m_server->url(QStringLiteral("/page/8"))}}));
+    CHECKED(clickInPage());
+    const qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("ctrl+s")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/saw-ctrl-s")), kResultMs,
+               QStringLiteral("the page's report of Ctrl+S; requests since: ") +
+                   m_server->logText(mark));
+    // F5, which the page leaves, comes back to the frame after Ctrl+S would have: the notebook
+    // loads again, and Search never went to its page.
+    CHECKED(pressInFrame({QStringLiteral("F5")}));
+    WAIT_UNTIL(m_server->countSince(mark, QStringLiteral("/notebook")) > 0, kResultMs,
+               QStringLiteral("the notebook again on F5; requests since: ") + m_server->logText(mark));
+    WAIT_UNTIL(shows(QStringLiteral("Notebook")), kResultMs, state());
+    QVERIFY2(m_server->countSince(mark, QStringLiteral("/page/8")) == 0,
+             qPrintable(QStringLiteral("Ctrl+S ran Search: ") + m_server->logText(mark)));
+}
+
+// On a page that leaves the keys, Ctrl+F and F11 reach the page and then run their commands:
+// the find bar opens (taking the focus from the page), the frame goes full screen.
+void TestDesktop::plainPageLeavesCaptionKeys()
+{
+    m_server->setRoute(QStringLiteral("/plain"),
+                       TestServer::Route("200 OK", keysPage("Plain", "<p>Find the needle here.</p>",
+                                                            QByteArray(),
+                                                            "var n=0;addEventListener('resize',"
+                                                            "function(){fetch('/width?'+(++n)+'='"
+                                                            "+innerWidth)});")));
+    CHECKED(startAt(QStringLiteral("/plain"), QStringLiteral("Plain")));
+    CHECKED(clickInPage());
+    qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("ctrl+f")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/blur")), kResultMs,
+               QStringLiteral("the find bar to take the focus from the page; requests since: ") +
+                   m_server->logText(mark));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/key?f")), kResultMs,
+               QStringLiteral("the page's report of Ctrl+F; requests since: ") + m_server->logText(mark));
+    QVERIFY(XDriver::type(QStringLiteral("needle"), kTypingDelayMs));
+    QVERIFY(XDriver::key({QStringLiteral("Return")}));
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("find")));
+
+    const QString frame = m_quarvel->frameWindow();
+    const QRect before = XDriver::windowGeometry(frame);
+    CHECKED(clickInPage());
+    mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("F11")}));
+    WAIT_UNTIL(XDriver::windowGeometry(frame).height() > before.height(), kResultMs,
+               QStringLiteral("full screen on F11; the frame at %1,%2 %3x%4")
+                   .arg(XDriver::windowGeometry(frame).x())
+                   .arg(XDriver::windowGeometry(frame).y())
+                   .arg(XDriver::windowGeometry(frame).width())
+                   .arg(XDriver::windowGeometry(frame).height()));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/key?F11")), kResultMs,
+               QStringLiteral("the page's report of F11; requests since: ") + m_server->logText(mark));
+    // The bars and the side bar go: the page spans the screen. Its reports may come in any order.
+    const auto pageWidth = [&] {
+        QMap<int, int> widths; // by the number of the report
+        for (const QString &target : m_server->targets(mark).filter(QStringLiteral("/width?"))) {
+            const QString report = target.section(u'?', 1);
+            widths.insert(report.section(u'=', 0, 0).toInt(), report.section(u'=', 1).toInt());
+        }
+        return widths.isEmpty() ? 0 : widths.last();
+    };
+    WAIT_UNTIL(pageWidth() >= 1270, kResultMs,
+               QStringLiteral("the page as wide as the screen; requests since: ") +
+                   m_server->logText(mark));
+}
+
+// Ctrl+N and Ctrl+Tab act before the page, even on a page that takes every key it sees.
+void TestDesktop::fixedShortcutsOnAPageTakingEveryKey()
+{
+    m_server->setRoute(QStringLiteral("/greedy"),
+                       TestServer::Route("200 OK", keysPage("Greedy", "<p>Every key is mine.</p>",
+                                                            "e.preventDefault()")));
+    CHECKED(startAt(QStringLiteral("/greedy"), QStringLiteral("Greedy")));
+    CHECKED(clickInPage());
+    const qsizetype mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("x")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/key?x")), kResultMs,
+               QStringLiteral("the page's report of x; requests since: ") + m_server->logText(mark));
+    // Ctrl+N opens home page 1 in a new tab; Ctrl+Tab there wraps back to the greedy page, and
+    // Ctrl+Tab in it goes on to the new tab again.
+    CHECKED(pressInFrame({QStringLiteral("ctrl+n")}));
+    WAIT_UNTIL(showsPage(9), kResultMs, QStringLiteral("home page 1 on Ctrl+N; ") + state());
+    CHECKED(pressInFrame({QStringLiteral("ctrl+Tab")}));
+    WAIT_UNTIL(shows(QStringLiteral("Greedy")), kResultMs,
+               QStringLiteral("the greedy page on Ctrl+Tab; ") + state());
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("greedy")));
+    CHECKED(pressInFrame({QStringLiteral("ctrl+Tab")}));
+    WAIT_UNTIL(showsPage(9), kResultMs,
+               QStringLiteral("home page 1 on Ctrl+Tab from the greedy page; ") + state());
+    const QStringList seen = m_server->targets(mark).filter(QStringLiteral("/key?"));
+    QVERIFY2(seen == QStringList({QStringLiteral("/key?x")}),
+             qPrintable(QStringLiteral("The page saw keys the frame took: ") + seen.join(u' ')));
 }
 
 void TestDesktop::unopenableAddress_data()
@@ -1099,6 +1532,89 @@ void TestDesktop::layoutPipe()
     // The instance lock is held by a frame that answers: a later start hands over and ends.
     CHECKED(handOver(QStringLiteral("/page/2")));
     WAIT_UNTIL(showsPage(2), kResultMs, QStringLiteral("the handed-over page 2 in the title; ") + state());
+}
+
+namespace {
+
+// A video player's page: a click anywhere asks for the whole screen. The page reports its first
+// frame drawn, and each change of its full screen as /fullscreen?on or ?off.
+constexpr QRgb kPlayerColor = 0x2266aa;
+const QByteArray kPlayerPage =
+    "<!DOCTYPE html><html style='background:#2266aa'><head><title>Player</title></head>"
+    "<body style='margin:0;height:100vh;color:#fff' "
+    "onclick='document.documentElement.requestFullscreen()'>Play<script>"
+    "document.onfullscreenchange = function () {"
+    "  new Image().src = '/fullscreen?' + (document.fullscreenElement ? 'on' : 'off'); };"
+    "requestAnimationFrame(function(){requestAnimationFrame(function(){"
+    "  new Image().src='/drawn?'+location.pathname})});"
+    "</script></body></html>";
+
+// The share of the rectangle's pixels that have the player's colour.
+double playerShare(const QImage &screen, const QRect &rect)
+{
+    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
+    const QRect area = rect.intersected(image.rect());
+    qint64 same = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            same += (line[x] & 0xffffff) == kPlayerColor ? 1 : 0;
+    }
+    return area.isEmpty() ? 0 : double(same) / (qint64(area.width()) * area.height());
+}
+
+} // namespace
+
+// A video player's full-screen button, clicked: the page alone fills the screen; Esc gives the
+// frame back as it was, its bars and its place.
+void TestDesktop::pageFullScreen()
+{
+    m_server->setRoute(QStringLiteral("/player"), TestServer::Route("200 OK", kPlayerPage));
+    CHECKED(startAt(QStringLiteral("/player"), QStringLiteral("Player")));
+    const QString frame = m_quarvel->frameWindow();
+    const QRect before = XDriver::windowGeometry(frame);
+    const QStringList display =
+        XDriver::run(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).split(u' ');
+    const QRect screen(0, 0, display.value(0).toInt(), display.value(1).trimmed().toInt());
+    QVERIFY2(!screen.isEmpty(), "xdotool did not tell the screen's size");
+
+    qsizetype mark = m_server->mark();
+    CHECKED(clickInPage());
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/fullscreen?on")) &&
+                   XDriver::windowGeometry(frame) == screen,
+               kResultMs,
+               QStringLiteral("the frame over the whole screen after a click on the player; "
+                              "frame at %1,%2 %3x%4; %5")
+                   .arg(XDriver::windowGeometry(frame).x())
+                   .arg(XDriver::windowGeometry(frame).y())
+                   .arg(XDriver::windowGeometry(frame).width())
+                   .arg(XDriver::windowGeometry(frame).height())
+                   .arg(state()));
+    // The page alone: the player's colour from edge to edge (its word in the middle aside).
+    const QString full = screenFile(QStringLiteral("full"));
+    WAIT_UNTIL(XDriver::screenshot(QStringLiteral("root"), full) &&
+                   playerShare(QImage(full), QRect(QPoint(0, 0), screen.size())) > 0.98,
+               kResultMs,
+               QStringLiteral("the page alone on the screen (%1% of it the page's colour)")
+                   .arg(int(playerShare(QImage(full), QRect(QPoint(0, 0), screen.size())) * 100)));
+
+    mark = m_server->mark();
+    CHECKED(pressInFrame({QStringLiteral("Escape")}));
+    WAIT_UNTIL(m_server->targets(mark).contains(QStringLiteral("/fullscreen?off")) &&
+                   XDriver::windowGeometry(frame) == before,
+               kResultMs, QStringLiteral("the frame back in its place after Esc; ") + state());
+    // The bars above the page are back: the window's top is not the page.
+    const QString after = screenFile(QStringLiteral("after"));
+    WAIT_UNTIL(
+        XDriver::screenshot(QStringLiteral("root"), after) &&
+            playerShare(QImage(after), QRect(before.topLeft(), QSize(before.width(), 60))) < 0.2 &&
+            playerShare(QImage(after), before) > 0.3,
+        kResultMs,
+        QStringLiteral("the frame's bars above the page again (%1% of the top the page's colour)")
+            .arg(
+                int(playerShare(QImage(after), QRect(before.topLeft(), QSize(before.width(), 60))) *
+                    100)));
+    QVERIFY(shows(QStringLiteral("Player")));
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)

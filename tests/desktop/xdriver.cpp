@@ -104,13 +104,14 @@ bool type(const QString &text, int delayMs)
                 .isNull();
 }
 
-bool click(QPoint at)
+bool click(QPoint at, int count)
 {
     return !run(QStringLiteral("xdotool"),
                 // No --sync: it waits for a motion that never comes when the pointer is there
                 // already.
                 {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                 QStringLiteral("click"), QStringLiteral("1")})
+                 QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(count),
+                 QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")})
                 .isNull();
 }
 

@@ -34,7 +34,8 @@ QString activeWindow();
 bool key(const QStringList &combinations);
 // Types the text key by key with delayMs between the keys.
 bool type(const QString &text, int delayMs);
-bool click(QPoint at);
+// Clicks there so many times in a row (2: a double click).
+bool click(QPoint at, int count = 1);
 
 // A screenshot of the window (or of the whole screen for "root") as PNG.
 bool screenshot(const QString &window, const QString &file);

@@ -365,6 +365,41 @@ private slots:
         QVERIFY(!killer.decide(QStringLiteral("http://ads.test/"), false, jsLink, false));
     }
 
+    // What a page's script may open without the user's action follows the decision's rule, with
+    // no effect of its own (no whitelist entry, the script-link flag kept), and never reads the
+    // whitelist before the start has; a key pressed tells that the rule may have changed.
+    void unaskedPopupsFollowTheRule()
+    {
+        QWidget document;
+        document.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&document));
+        PopupKiller killer(&document);
+        const QString ads = QStringLiteral("http://ads.test/");
+        readWhitelistAtNextUse();
+        QVERIFY(killer.letsThroughUnasked(ads, false, false));
+        QVERIFY(!isWhitelistLoaded());
+
+        programWhitelist() = {QStringLiteral("friendly")};
+        QVERIFY(!killer.letsThroughUnasked(ads, false, false));
+        QVERIFY(killer.letsThroughUnasked(QStringLiteral("http://friendly.test/"), false, false));
+        QVERIFY(killer.letsThroughUnasked(ads, true, false));
+        QVERIFY(killer.letsThroughUnasked(ads, false, true));
+
+        AppState::settings.popupPromptWhitelist = false;
+        AppState::settings.popupAutoWhitelistAdd = 3;
+        QSignalSpy changed(&killer, &PopupKiller::ruleMayHaveChanged);
+        QTest::keyPress(document.windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 10000);
+        if (isAltDown()) {
+            QVERIFY(killer.letsThroughUnasked(ads, false, false));
+            QCOMPARE(programWhitelist(), QStringList{QStringLiteral("friendly")});
+        }
+        QTest::keyRelease(document.windowHandle(), Qt::Key_Alt, Qt::NoModifier);
+
+        AppState::settings.popupKillerEnable = false;
+        QVERIFY(killer.letsThroughUnasked(ads, false, false));
+    }
+
     // Alt as the keyboard reports it lets the popup through and adds the domain silently, or
     // requests the question.
     void altAddsTheDomain()

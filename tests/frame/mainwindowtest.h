@@ -37,6 +37,7 @@
 #include "platform/preparedpage.h"
 #include "platform/webbrowser.h"
 #include "sidebar/sidebar.h"
+#include "questionanswerer.h"
 #include "testframe.h"
 #include "testserver.h"
 #include "widgets/mousegesturerecognizer.h"

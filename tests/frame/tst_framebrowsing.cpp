@@ -95,6 +95,55 @@ private slots:
         QTRY_COMPARE(tabCaptions(*frame), QStringList({"This"}));
     }
 
+    // A page that asks for a login comes to the front before the question shows, from behind
+    // another tab and as the first page of a start, which asked before the frame was there;
+    // while it is open the keyboard shortcuts are off.
+    void aPageThatAsksComesToTheFront()
+    {
+        store().write("General", "SaveDocumentOnExit", "False");
+        TestServer server; // its logins are its own: the engine keeps a login for the run
+        TestServer::Route login("200 OK", TestServer::html(QStringLiteral("Private page")));
+        login.login = "ann:secret";
+        server.setRoute(QStringLiteral("/start"), login);
+        login.login = "bob:other";
+        login.realm = "Another realm";
+        server.setRoute(QStringLiteral("/private"), login);
+
+        const QString start = server.url(QStringLiteral("/start"));
+        PreparedPage::prepare(start, DownloadControl::Images);
+        // Refused unasked (nobody to ask yet), the page shows the server's answer meanwhile.
+        QTRY_VERIFY(PreparedPage::current()->loadFinished());
+        MainWindow *asked = nullptr;
+        QList<AbstractDocument *> frontWhenAsked;
+        QList<int> documentsAfterCtrlN;
+        const auto loginInFront = [&](const QString &name, const QString &password) {
+            return [&, name, password](QWidget *question) {
+                DocumentArea *area = asked->findChild<DocumentArea *>();
+                frontWhenAsked.append(area->activeDocument());
+                // The keyboard shortcuts are off while it is open.
+                QTest::keyClick(question, Qt::Key_N, Qt::ControlModifier);
+                QCoreApplication::processEvents();
+                documentsAfterCtrlN.append(area->documentCount());
+                QuestionAnswerer::login(name, password)(question);
+            };
+        };
+        QuestionAnswerer answerer(server, {loginInFront("ann", "secret"), loginInFront("bob", "other")});
+        auto frame = makeFrame(start);
+        asked = frame.get();
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"Private page"}), 20000);
+
+        enterInNewTab(*frame, m_server.page("Other"));
+        QTRY_COMPARE(activeFrameDocument(*frame), documentAt(*frame, 2));
+        documentAt(*frame, 1)->navigate(QString(), server.url(QStringLiteral("/private")));
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"Private page", "Other"}),
+                                  20000);
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(frontWhenAsked, QList<AbstractDocument *>({documentAt(*frame, 1), documentAt(*frame, 1)}));
+        QCOMPARE(documentsAfterCtrlN, QList<int>({1, 2}));
+        QCOMPARE(frame->findChild<DocumentArea *>()->documentCount(), 2);
+        frame->close();
+    }
+
     void enterNavigatesAndRemembers()
     {
         store().write("General", "SaveDocumentOnExit", "False");

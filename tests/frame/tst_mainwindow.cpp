@@ -2,8 +2,35 @@
 
 #include "core/userfile.h"
 #include "core/website.h"
+#include "sidebar/rssdatabase.h"
 
 #include <functional>
+
+namespace {
+
+// Counts the events of one type an object receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QObject *target, QEvent::Type type, int *count) : m_type(type), m_count(count)
+    {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int *m_count;
+};
+
+} // namespace
 
 // The frame window from its start to its end: the load and what it reports, the settings and
 // the saved pages coming back, the tray and the lock, the timers, the close and its steps.
@@ -461,44 +488,65 @@ private slots:
         frame->close();
     }
 
-    // Before the frame shows, the first page has the event loop until it has loaded, and only a
-    // moment for a page that does not answer; once a page has loaded the frame shows at once.
-    void firstPageGetsAHeadStartBeforeTheFrameShows()
+    // As the frame first shows, its first page has the event loop until the page's request has
+    // gone out, and the frame paints only then (its first composition holds the thread); a
+    // later show does not wait again.
+    void firstPageRequestGoesOutBeforeTheFramePaints()
     {
         store().write("General", "SaveDocumentOnExit", "False");
+        const qsizetype mark = m_server.mark();
+        auto frame = makeUnshownFrame(m_server.page(QStringLiteral("Fast")));
+        int paints = 0;
+        int paintsAtRequest = -1;
+        EventCounter counter(frame.get(), QEvent::Paint, &paints);
+        connect(&PageRequestNotifier::instance(), &PageRequestNotifier::documentRequested, this,
+                [&] {
+                    if (paintsAtRequest < 0)
+                        paintsAtRequest = paints;
+                });
+        frame->showFrame();
+        QVERIFY(frame->isVisible());
+        QCOMPARE(paintsAtRequest, 0);
+        QTRY_VERIFY(paints > 0);
+        QTRY_COMPARE(m_server.countSince(mark, QStringLiteral("/page?title=Fast")), 1);
+
         int ticks = 0;
-        const auto countTicks = [&ticks] { QTimer::singleShot(0, [&ticks] { ++ticks; }); };
-        {
-            auto frame = makeUnshownFrame(m_server.page(QStringLiteral("Fast")));
-            DocumentWindow *document = documentAt(*frame, 1);
-            QVERIFY(document);
-            QElapsedTimer took;
-            took.start();
-            frame->giveFirstPageAHeadStart(60000);
-            QVERIFY2(took.elapsed() < 30000, "the head start waited beyond the page's load");
-            QVERIFY(!isLoading(document));
-            QCOMPARE(document->windowTitle(), QStringLiteral("Fast"));
-            QVERIFY(!frame->isVisible());
-            // Loaded already: no more waiting.
-            countTicks();
-            frame->giveFirstPageAHeadStart(60000);
-            QCOMPARE(ticks, 0);
-            frame->showFrame();
-            frame->close();
-        }
-        TestServer::Route silent;
-        silent.silent = true;
-        m_server.setRoute(QStringLiteral("/silent"), silent);
-        {
-            auto frame = makeUnshownFrame(m_server.url(QStringLiteral("/silent")));
-            DocumentWindow *document = documentAt(*frame, 1);
-            QVERIFY(document);
-            frame->giveFirstPageAHeadStart();
-            QVERIFY(isLoading(document));
-            QVERIFY(!frame->isVisible());
-            frame->showFrame();
-            frame->close();
-        }
+        QTimer::singleShot(0, this, [&ticks] { ++ticks; });
+        frame->giveFirstPageAHeadStart(60000);
+        QCOMPARE(ticks, 0);
+        frame->close();
+    }
+
+    // A feed database that cannot be opened (a folder where it belongs) is told over the frame:
+    // the first page loading before the frame shows opens nothing, and message 1200 comes once
+    // the frame is on the screen.
+    void feedDatabaseNoticeComesOverTheFrame()
+    {
+        store().write("General", "SaveDocumentOnExit", "False");
+        const QString feeds = RssDatabase::defaultFile();
+        QFile::remove(feeds);
+        QVERIFY(QDir().mkpath(feeds));
+        MainWindow *shown = nullptr;
+        QList<bool> overTheFrame; // for each notice, whether the frame was on the screen
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->text() == loadResString(1200)) {
+                overTheFrame << (shown && shown->isVisible());
+                box->accept();
+            }
+        });
+        answer.start(10);
+        auto frame = makeUnshownFrame(m_server.page(QStringLiteral("Fast")));
+        QSignalSpy pageLoaded(frame->findChild<DocumentArea *>(), &DocumentArea::pageLoaded);
+        QTRY_VERIFY_WITH_TIMEOUT(!pageLoaded.isEmpty(), 15000);
+        QTest::qWait(100); // what the load set going has its turn
+        QVERIFY(overTheFrame.isEmpty());
+        shown = frame.get();
+        frame->showFrame();
+        QTRY_COMPARE_WITH_TIMEOUT(overTheFrame, QList<bool>{true}, 15000);
+        frame->close();
+        QVERIFY(QDir(feeds).removeRecursively());
     }
 
     // A restart gives back what the user left: every setting reaches its control at start and is

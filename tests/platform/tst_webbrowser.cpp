@@ -1,12 +1,17 @@
 #include "platform/browserpage.h"
+#include "platform/desktoplauncher.h"
 #include "platform/webbrowser.h"
+#include "pagescript.h"
 #include "testserver.h"
 
+#include <QApplication>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
-#include <QWebEnginePage>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlScheme>
 #include <QtTest>
 
 #include <algorithm>
@@ -24,20 +29,6 @@ QByteArray tallPage()
     return "<html><body>" + rows + "<input id=field>" + rows + "</body></html>";
 }
 
-// The value of a script run in the page; invalid when it gives none in time.
-QVariant evaluate(QWebEnginePage *page, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
-        return {};
-    return result;
-}
-
 } // namespace
 
 // A browser whose page is covered lets go of its view's drawing of the page and makes it anew
@@ -52,6 +43,33 @@ private slots:
     void initTestCase()
     {
         m_server.setRoute(QStringLiteral("/tall"), TestServer::Route("200 OK", tallPage()));
+    }
+
+    // The schemes the engine leaves to the desktop's programs, and the ones it loads itself
+    // (an address of those must never be taken from it).
+    void addressesLeftToTheDesktop_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("mail") << "mailto:someone@example.org" << true;
+        QTest::newRow("telephone, capitals") << "TEL:+1555" << true;
+        QTest::newRow("a program's own") << "zoommtg://join?id=1" << true;
+        QTest::newRow("web") << "https://example.org/" << false;
+        QTest::newRow("file") << "file:///tmp/a.html" << false;
+        QTest::newRow("blank") << "about:blank" << false;
+        QTest::newRow("script") << "javascript:void(0)" << false;
+        QTest::newRow("blob") << "blob:https://example.org/1" << false;
+        QTest::newRow("the engine's pdf viewer")
+            << "chrome-extension://mhjfbmdgcfjbbpaeojofohoefgiehjai/index.html" << false;
+        QTest::newRow("a registered scheme") << "quarvel-test:page" << false;
+        QTest::newRow("no scheme") << "example.org" << false;
+    }
+    void addressesLeftToTheDesktop()
+    {
+        QFETCH(QString, address);
+        QFETCH(bool, desktop);
+        QWebEngineProfile profile;
+        QCOMPARE(DesktopLauncher::isForDesktop(QUrl(address), &profile), desktop);
     }
 
     // With the video switch off a page's audio and video are not even asked for.
@@ -76,7 +94,7 @@ private slots:
         QVERIFY(loaded.wait(30000));
         // Blocked or not a video, the element ends in an error; asked for, it was asked first.
         QTRY_VERIFY_WITH_TIMEOUT(
-            evaluate(browser.page(), QStringLiteral("document.getElementById('v').error !== null")).toBool(), 30000);
+            evaluateInPage(browser.page(), QStringLiteral("document.getElementById('v').error !== null")).toBool(), 30000);
         QCOMPARE(m_server.countSince(mark, clip) > 0, videos);
     }
 
@@ -144,7 +162,7 @@ private slots:
         QCOMPARE(loaded.last().at(0).toBool(), true);
         QCOMPARE(browser.page()->title(), QStringLiteral("Links"));
         loaded.clear();
-        evaluate(browser.page(), QStringLiteral("document.getElementById('l').click(); true"));
+        evaluateInPage(browser.page(), QStringLiteral("document.getElementById('l').click(); true"));
         QVERIFY(loaded.wait(10000));
         QCOMPARE(loaded.last().at(0).toBool(), false);
     }
@@ -171,8 +189,8 @@ private slots:
         QSignalSpy loaded(page, &QWebEnginePage::loadFinished);
         browser.navigate(m_server.url(QStringLiteral("/tall")));
         QVERIFY(loaded.wait(30000));
-        evaluate(page, QStringLiteral("window.scrollTo(0, 900); document.getElementById('field').value = 'typed'"));
-        QTRY_COMPARE(evaluate(page, QStringLiteral("window.scrollY")).toInt(), 900);
+        evaluateInPage(page, QStringLiteral("window.scrollTo(0, 900); document.getElementById('field').value = 'typed'"));
+        QTRY_COMPARE(evaluateInPage(page, QStringLiteral("window.scrollY")).toInt(), 900);
 
         auto *drawing = browser.findChild<QQuickWidget *>();
         QVERIFY(drawing);
@@ -198,12 +216,21 @@ private slots:
         if (graphics)
             QTRY_COMPARE(madeAnew.count(), 1);
         QCOMPARE(browser.page(), page);
-        QCOMPARE(evaluate(page, QStringLiteral("window.scrollY")).toInt(), 900);
-        QCOMPARE(evaluate(page, QStringLiteral("document.getElementById('field').value")).toString(),
+        QCOMPARE(evaluateInPage(page, QStringLiteral("window.scrollY")).toInt(), 900);
+        QCOMPARE(evaluateInPage(page, QStringLiteral("document.getElementById('field').value")).toString(),
                  QStringLiteral("typed"));
         QCOMPARE(loadStarted.count(), 0);
     }
 };
 
-QTEST_MAIN(TestWebBrowser)
+int main(int argc, char **argv)
+{
+    // A scheme the program would serve itself, registered before the engine starts.
+    QWebEngineUrlScheme::registerScheme(QWebEngineUrlScheme("quarvel-test"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestWebBrowser test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_webbrowser.moc"

@@ -10,11 +10,13 @@ using namespace ShortcutRules;
 
 namespace {
 
-// Whether the keyboard focus is in a page's view.
+// Whether the keyboard focus is in a document's page, whose browser hands back the keys the
+// page leaves (keyLeftByPage). The side bar's small browser has no such way back: it keeps the
+// frame's keys as the other frame widgets do.
 bool focusInPage()
 {
     for (const QWidget *widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        if (widget->inherits("QWebEngineView"))
+        if (widget->inherits("WebBrowser"))
             return true;
     }
     return false;
@@ -46,6 +48,37 @@ void KeyboardShortcuts::remove()
     m_installed = false;
 }
 
+bool KeyboardShortcuts::isMenuKey(QKeyCombination key) const
+{
+    return m_isMenuKey && m_isMenuKey(key);
+}
+
+bool KeyboardShortcuts::findTextPending(int key) const
+{
+    return key == Qt::Key_F3 && m_findTextPending && m_findTextPending();
+}
+
+bool KeyboardShortcuts::keyLeftByPage(QKeyCombination key, bool autoRepeat)
+{
+    if (AppState::modalDialogOpen())
+        return false;
+    // The rows of decide() acted when the key came in; Esc and Ctrl+F4, passed on, come back
+    // here and are nobody's then.
+    const bool firstPress = !autoRepeat;
+    if (isMenuKey(key)) {
+        // Held down, a menu's key runs its item once.
+        if (firstPress)
+            Q_EMIT menuKeyPressed(key);
+        return true;
+    }
+    const Decision decision =
+        decidePageKey(key.key(), key.keyboardModifiers(), firstPress, findTextPending(key.key()));
+    if (decision.action == Action::None)
+        return false;
+    Q_EMIT actionRequested(decision.action);
+    return true;
+}
+
 bool KeyboardShortcuts::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -56,24 +89,22 @@ bool KeyboardShortcuts::eventFilter(QObject *watched, QEvent *event)
     Decision decision = decide(key->key(), key->modifiers(), firstPress,
                                m_hasActiveDocument && m_hasActiveDocument());
     if (decision.action == Action::None) {
-        // A menu's key or its letter with Alt goes to the menu: a page's view, which would claim
-        // it before any window shortcut, does not see it.
-        // With the focus in a page the window's shortcuts never see the key: the frame runs it
-        // itself, from its key press. Elsewhere the menu's shortcut takes it (a text field keeps
-        // its own keys, such as Ctrl+A).
-        if (focusInPage() && m_isMenuKey && m_isMenuKey(key->keyCombination())) {
-            if (type == QEvent::ShortcutOverride) {
+        if (focusInPage()) {
+            // The page has the key first. No window shortcut may take a menu's key (or Alt and
+            // a menu's letter) before the page sees it: what the page leaves comes back to the
+            // frame through keyLeftByPage, and the page keys come back the same way.
+            if (type == QEvent::ShortcutOverride && isMenuKey(key->keyCombination())) {
                 event->accept();
                 return true;
             }
-            if (!watched->inherits("QWidgetWindow") || !firstPress)
-                return false;
-            Q_EMIT menuKeyPressed(key->keyCombination());
-            return true;
+            return false;
         }
-        decision = decidePageKey(key->key(), key->modifiers(), firstPress,
-                                 key->key() == Qt::Key_F3 && m_findTextPending &&
-                                     m_findTextPending());
+        // Elsewhere a menu's key is the window's shortcut, once the focused widget has let it
+        // go (a text field keeps Ctrl+A, C, V): the page keys act only on keys no menu claims.
+        if (isMenuKey(key->keyCombination()))
+            return false;
+        decision =
+            decidePageKey(key->key(), key->modifiers(), firstPress, findTextPending(key->key()));
         if (decision.action == Action::None)
             return false;
     }

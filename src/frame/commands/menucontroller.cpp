@@ -36,7 +36,9 @@ void MenuController::buildMenuBar(QMenuBar *bar)
 void MenuController::bindCaptionKeys()
 {
     // A key a caption shows ("&Print...\tCtrl+P") runs its item's command from anywhere in the
-    // frame; the keys the keyboard shortcuts own are theirs.
+    // frame: as a window shortcut where a frame widget has the focus and leaves the key, and
+    // from a page once the page has left it (KeyboardShortcuts). The keys the keyboard
+    // shortcuts own are theirs.
     QWidget *frame = m_host.frameWidget();
     for (int i = 1; i <= m_mainMenu->itemCount(); ++i) {
         const QString caption = m_mainMenu->caption(i);

@@ -3,8 +3,9 @@
 #include <Qt>
 
 // The frame's keyboard shortcuts as a decision: which key runs what, and whether the key then
-// goes on to the focused widget. They act wherever the focus is (a page, the address bar, the
-// notes), only on the key-down that starts a keystroke, and never while a modal dialog is open.
+// goes on to the focused widget. They act before anything else sees the key, wherever the focus
+// is (a page, the address bar, the notes), only on the key-down that starts a keystroke, and
+// never while a modal dialog is open. Every other key reaches the focused widget first.
 namespace ShortcutRules {
 
 enum class Action {
@@ -41,9 +42,10 @@ struct Decision
 // auto-repeats. The first row whose key matches decides.
 Decision decide(int key, Qt::KeyboardModifiers modifiers, bool firstPress, bool hasActiveDocument);
 
-// The page's own keys, which a web page's control used to handle itself. The frame asks only
-// for a key the rows of decide() and the menus leave alone. Backspace is not one of them: in a
-// form it would lose what was typed. findTextPending: the active page's find bar holds text.
+// The page's own keys, which a web page's control used to handle itself once the page had left
+// them. The frame asks only for a key the rows of decide() and the menus leave alone, and with
+// the focus in a page only for a key the page left. Backspace is not one of them: in a form it
+// would lose what was typed. findTextPending: the active page's find bar holds text.
 Decision decidePageKey(int key, Qt::KeyboardModifiers modifiers, bool firstPress, bool findTextPending);
 
 // The command key that runs an action, or nullptr for the actions the frame runs itself

@@ -218,10 +218,16 @@ void DocumentArea::connectDocument(AbstractDocument *document)
     forwardWhileCurrent(document, &AbstractDocument::addressChanged,
                         &DocumentArea::currentAddressChanged);
     connect(document, &AbstractDocument::saveDocumentsRequested, this, &DocumentArea::saveAll);
+    connect(document, &AbstractDocument::fullScreenRequested, this,
+            [this, document](bool on) { Q_EMIT pageFullScreenRequested(document, on); });
     // The request is valid only while the page's signal is delivered.
     connect(
         document, &AbstractDocument::newWindowRequested, this,
         [this](NewWindowRequest &request) { openPopup(request); }, Qt::DirectConnection);
+    // Before the page's question shows, while the engine's signal is delivered.
+    connect(
+        document, &AbstractDocument::frontRequested, this,
+        [this, document] { bringToFront(document); }, Qt::DirectConnection);
     connect(
         document, &AbstractDocument::closing, this,
         [this, document](const QString &lastAddress) { onDocumentClosing(document, lastAddress); });
@@ -375,6 +381,11 @@ void DocumentArea::onDocumentClosing(AbstractDocument *document, const QString &
 }
 
 // ---------------------------------------------------------------- activation
+
+void DocumentArea::fillAreaWith(AbstractDocument *document)
+{
+    m_arrangement->fillArea(subWindowOf(document));
+}
 
 void DocumentArea::bringToFront(AbstractDocument *document)
 {

@@ -91,6 +91,9 @@ public:
     // The arrangement of the sub-windows (the Window menu's tile, cascade, maximize and
     // minimize all).
     SubWindowArrangement *arrangement() const { return m_arrangement; }
+    // The document's page alone fills the area, however the documents are arranged (its page
+    // fills the screen); null: the documents as they were.
+    void fillAreaWith(AbstractDocument *document);
 
     // ---- The palette: its place and size into the settings model; closed with the frame.
     void storeNavigatorGeometry() const;
@@ -119,6 +122,8 @@ signals:
     void documentCountChanged();
     // A document's page finished loading.
     void pageLoaded();
+    // A document's page asks for the whole screen (on) or gives it back.
+    void pageFullScreenRequested(AbstractDocument *document, bool on);
     // Requests for what the frame provides.
     void tabMenuRequested(AbstractDocument *document, const QPoint &at);
     void newMenuRequested(const QPoint &at);

@@ -154,8 +154,25 @@ void SubWindowArrangement::maximizeAll()
 void SubWindowArrangement::onSubWindowStateChanged(QMdiSubWindow *sub)
 {
     // A framed document maximised from its title bar takes the whole area back to the tabs.
-    if (m_arranged && sub->isMaximized())
+    if (m_arranged && sub->isMaximized() && sub != m_filling)
         maximizeAll();
     else
         Q_EMIT arrangementChanged();
+}
+
+void SubWindowArrangement::fillArea(QMdiSubWindow *sub)
+{
+    if (QMdiSubWindow *filled = m_filling) {
+        m_filling = nullptr;
+        setFramed(filled, true);
+        filled->showNormal();
+        filled->setGeometry(m_filledFrom);
+    }
+    if (!sub || !m_arranged)
+        return;
+    // Maximised, it follows the area's size as the window fills the screen.
+    m_filling = sub;
+    m_filledFrom = sub->geometry();
+    setFramed(sub, false);
+    sub->showMaximized();
 }

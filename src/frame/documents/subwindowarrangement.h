@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 #include <functional>
@@ -31,6 +32,10 @@ public:
     void minimizeAll();
     // A sub-window's state changed (from its title bar, or by the area).
     void onSubWindowStateChanged(QMdiSubWindow *sub);
+    // The sub-window alone fills the area, without a frame (its page fills the screen); null
+    // puts the one that filled it back where it was. In the tabbed view the active document
+    // fills the area already, and nothing changes.
+    void fillArea(QMdiSubWindow *sub);
 
 signals:
     // The sub-windows were arranged anew or one of them changed its state: which pages can be
@@ -43,4 +48,6 @@ private:
 
     QMdiArea *m_mdiArea;
     bool m_arranged = false;
+    QPointer<QMdiSubWindow> m_filling;
+    QRect m_filledFrom; // the filling one's place before
 };

@@ -807,6 +807,8 @@ private slots:
         frame->findChild<CommandRegistry *>()->trigger("mnuViewFullScreen");
         verifyNormal();
         QTest::keyClick(frame->windowHandle(), Qt::Key_F11);
+        // With the focus in the page, the key comes to the frame once the page has left it.
+        QTRY_VERIFY(AppState::fullScreen);
         verifyFullScreen();
 
         // The bars come back within full screen; the palette is placed anew beside its button.
@@ -822,6 +824,19 @@ private slots:
 
         bar->normalModeButton()->click();
         verifyNormal();
+
+        // A window manager that reports the window restored on its way to full screen: full
+        // screen ends, and comes back with the window's report of it; leaving it returns to the
+        // state of before (maximised).
+        frame->setWindowState(Qt::WindowMaximized);
+        frame->findChild<CommandRegistry *>()->trigger("mnuViewFullScreen");
+        frame->setWindowState(Qt::WindowNoState);
+        verifyNormal();
+        frame->setWindowState(Qt::WindowFullScreen);
+        verifyFullScreen();
+        frame->findChild<CommandRegistry *>()->trigger("mnuViewFullScreen");
+        QTRY_COMPARE(frame->windowState(), Qt::WindowMaximized);
+        frame->setWindowState(Qt::WindowNoState);
 
         // The status bar's full-screen panel in; the window manager out.
         frame->findChild<FrameStatusBar *>()->panelDoubleClicked(5);

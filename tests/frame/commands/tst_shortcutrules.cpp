@@ -3,8 +3,9 @@
 
 #include <QtTest>
 
-// The keyboard's tables, without a frame: what a key press in the frame asks for, which of the
-// page's own keys the frame runs as commands, and the zoom steps those take.
+// The keyboard's tables, without a frame: what a key press in the frame asks for before anything
+// else sees it, which of the keys a page leaves the frame runs as commands, and the zoom steps
+// those take.
 class TestShortcutRules : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,15 @@ private slots:
             {Qt::Key_O, ctrl | shift, true, false, Action::OpenFile, true},
             {Qt::Key_F9, {}, true, false, Action::QuickSearch, true},
             {Qt::Key_F9, {}, false, false, Action::None, false},
+            // The keys menu captions show, and the engine's editing keys, are no rows here:
+            // they reach the focused widget, a page first.
             {Qt::Key_A, ctrl, true, true, Action::None, false},
+            {Qt::Key_S, ctrl, true, true, Action::None, false},
+            {Qt::Key_I, ctrl, true, true, Action::None, false},
+            {Qt::Key_U, ctrl, true, true, Action::None, false},
+            {Qt::Key_F, ctrl, true, true, Action::None, false},
+            {Qt::Key_F11, {}, true, true, Action::None, false},
+            {Qt::Key_F5, {}, true, true, Action::None, false},
         };
         for (const Case &c : cases) {
             const Decision d = decide(c.key, c.modifiers, c.firstPress, c.document);

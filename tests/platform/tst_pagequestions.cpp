@@ -1,0 +1,276 @@
+#include "core/strings.h"
+#include "platform/webbrowser.h"
+#include "questionanswerer.h"
+#include "testserver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QWebEnginePage>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+// The requests of the path the server got from the log position from to to (-1: the end), and
+// how many of them carried a login.
+struct Requests
+{
+    int count = 0;
+    int withLogin = 0;
+};
+Requests requestsOf(const TestServer &server, const QString &path, qsizetype from,
+                    qsizetype to = -1)
+{
+    Requests found;
+    const QList<TestServer::Request> &log = server.log();
+    for (qsizetype i = from; i < (to < 0 ? log.size() : qMin(to, log.size())); ++i) {
+        if (QUrl(log[i].target).path() == path) {
+            ++found.count;
+            found.withLogin += log[i].hasHeader("Authorization") ? 1 : 0;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// What a page asks of its browser: a login, a certificate no one signed, permissions.
+class TestPageQuestions : public QObject
+{
+    Q_OBJECT
+
+    TestServer m_server;
+    // The program's proxy, which the engine takes as it starts; addresses of this machine
+    // (every other test's) go around it.
+    TestServer m_proxy;
+
+    // A browser shown as a document shows it, so its questions have a window to show over.
+    struct ShownBrowser
+    {
+        ShownBrowser()
+        {
+            browser.resize(800, 600);
+            browser.show();
+        }
+        WebBrowser browser;
+        QString title() const { return browser.page()->title(); }
+    };
+
+private slots:
+    void initTestCase()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(
+            QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_proxy.serverPort()));
+    }
+
+    // The question names the host and the realm and takes a name and a password as a user
+    // types them; OK sends them, a refused answer is asked again with a word why, Cancel shows
+    // the server's own answer. The server gets at most three requests before an answer.
+    void loginQuestion_data()
+    {
+        QTest::addColumn<QStringList>("passwords"); // typed in turn; "" presses Esc
+        QTest::addColumn<QString>("title");
+        QTest::newRow("right") << QStringList{"secret"} << QStringLiteral("Private page");
+        QTest::newRow("wrong, then right")
+            << QStringList{"guess", "secret"} << QStringLiteral("Private page");
+        // The refused page's script asks for the page again: refused unasked.
+        QTest::newRow("cancelled") << QStringList{""} << QStringLiteral("Refused again 401");
+    }
+    void loginQuestion()
+    {
+        QFETCH(QStringList, passwords);
+        QFETCH(QString, title);
+        QList<QuestionAnswerer::Answer> answers;
+        for (const QString &password : passwords)
+            answers.append(password.isEmpty() ? QuestionAnswerer::pressKey(Qt::Key_Escape)
+                                              : QuestionAnswerer::login("ann", password));
+        // A server of each row's own: the engine keeps a login it was given for the run.
+        TestServer server;
+        const QString path = QStringLiteral("/private");
+        const QByteArray realm = "Quarvel tests";
+        TestServer::Route route("200 OK", TestServer::html(QStringLiteral("Private page")));
+        route.login = "ann:secret";
+        route.refusedBody = TestServer::html(
+            QStringLiteral("Login refused"),
+            QStringLiteral("<script>fetch(location.pathname).then(function (r) {"
+                           "  document.title = 'Refused again ' + r.status; });</script>"));
+        server.setRoute(path, route);
+        const int questions = int(answers.size());
+        ShownBrowser shown;
+        const qsizetype start = server.mark();
+        QuestionAnswerer answerer(server, answers);
+        shown.browser.navigate(server.url(path));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), title, kWaitMs);
+        QCOMPARE(answerer.answered, questions);
+
+        const QString site = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+        for (int k = 0; k < questions; ++k) {
+            QVERIFY2(answerer.texts[k].contains(site) && answerer.texts[k].contains(realm),
+                     qPrintable(answerer.texts[k]));
+            // Asked again, the question says the answer before was not accepted.
+            QCOMPARE(answerer.texts[k].contains(loadResString(14916)), k > 0);
+            const qsizetype before = k == 0 ? start : answerer.marks[k - 1];
+            QVERIFY2(requestsOf(server, path, before, answerer.marks[k]).count <= 3,
+                     qPrintable(server.logText(before)));
+        }
+        const bool loggedIn = title == QLatin1String("Private page");
+        QCOMPARE(requestsOf(server, path, start).withLogin > 0, loggedIn);
+        QCOMPARE(answerer.texts.size(), questions);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A login a page's parts ask for (pictures, a frame) is asked the same way, once for all of
+    // them and for another tab that asks for it at the same time; the answer goes to each.
+    void loginForPageParts()
+    {
+        TestServer::Route part("200 OK", TestServer::html(QStringLiteral("Part")));
+        part.login = "bob:parts";
+        part.realm = "Pictures";
+        m_server.setRoute(QStringLiteral("/picture-a"), part);
+        m_server.setRoute(QStringLiteral("/picture-b"), part);
+        m_server.setRoute(QStringLiteral("/inner"), part);
+        m_server.setRoute(
+            QStringLiteral("/gallery"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Gallery"),
+                                                         QStringLiteral(
+                                                             "<img src='/picture-a'>"
+                                                             "<img src='/picture-b'>"
+                                                             "<iframe src='/inner'></iframe>"))));
+        ShownBrowser shown, other;
+        const qsizetype start = m_server.mark();
+        QuestionAnswerer answerer(m_server, {QuestionAnswerer::login("bob", "parts")});
+        shown.browser.navigate(m_server.url(QStringLiteral("/gallery")));
+        other.browser.navigate(m_server.url(QStringLiteral("/inner")));
+        QTRY_COMPARE_WITH_TIMEOUT(other.title(), QStringLiteral("Part"), kWaitMs);
+        for (const char *path : {"/picture-a", "/picture-b", "/inner"})
+            QTRY_VERIFY2_WITH_TIMEOUT(requestsOf(m_server, path, start).withLogin > 0,
+                                      qPrintable(QLatin1String(path) + u' ' + m_server.logText(start)),
+                                      kWaitMs);
+        QVERIFY(answerer.texts.value(0).contains("Pictures"));
+        QCOMPARE(answerer.texts.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Gallery"), kWaitMs);
+    }
+
+    // A certificate nobody signed: the Yes/No question names the host and what is wrong; No
+    // (the default, Esc) stops the load and says so, Yes opens the page but never as secure,
+    // and the answer holds for the rest of the run: a later visit asks no more.
+    void certificateQuestion()
+    {
+        TestServer server;
+        server.setTls(TestServer::unsignedTls());
+        const QString address = server.page(QStringLiteral("Unsigned"));
+
+        ShownBrowser first;
+        QSignalSpy status(&first.browser, &WebBrowser::statusTextChanged);
+        QSignalSpy lock(&first.browser, &WebBrowser::secureLockIconChanged);
+        {
+            QuestionAnswerer answerer(server, {[&lock](QWidget *question) {
+                                          auto *box = qobject_cast<QMessageBox *>(question);
+                                          QVERIFY(box);
+                                          QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                                          // Nothing shows as secure while the question is open.
+                                          QVERIFY(lock.isEmpty() || lock.last().at(0).toInt() == 0);
+                                          QTest::keyClick(box, Qt::Key_Escape);
+                                      }});
+            first.browser.navigate(address);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::any_of(status.cbegin(), status.cend(),
+                            [](const QList<QVariant> &args) {
+                                return args.at(0).toString().contains(QLatin1String("was not opened"));
+                            }),
+                kWaitMs);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts[0].contains(QStringLiteral("127.0.0.1:%1").arg(server.serverPort())),
+                     qPrintable(answerer.texts[0]));
+            QTRY_VERIFY_WITH_TIMEOUT(first.browser.loadFailed(), kWaitMs);
+            QVERIFY(first.title() != QLatin1String("Unsigned"));
+            QVERIFY(!server.targets().contains(QStringLiteral("/page?title=Unsigned")));
+        }
+        {
+            // No is not kept: the next load asks again. Alt+Y is Yes.
+            QuestionAnswerer answerer(server, {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
+            first.browser.navigate(address);
+            QTRY_COMPARE_WITH_TIMEOUT(first.title(), QStringLiteral("Unsigned"), kWaitMs);
+            QCOMPARE(answerer.texts.size(), 1);
+            QTRY_COMPARE(lock.last().at(0).toInt(), 0);
+        }
+        ShownBrowser second;
+        QuestionAnswerer none(server, {});
+        second.browser.navigate(address);
+        QTRY_COMPARE_WITH_TIMEOUT(second.title(), QStringLiteral("Unsigned"), kWaitMs);
+        QCOMPARE(none.texts.size(), 0);
+    }
+
+    // Two tabs that meet the same certificate at once get one question between them, one at a
+    // time in the program: the answer serves both.
+    void certificateQuestionOnceForTwoTabs()
+    {
+        TestServer server;
+        server.setTls(TestServer::unsignedTls());
+        // Another name than the certificate's: the engine keeps a Yes for a host all run.
+        const auto page = [&server](const char *title) {
+            return server.page(QLatin1String(title)).replace(QLatin1String("127.0.0.1"),
+                                                             QLatin1String("localhost"));
+        };
+        ShownBrowser first, second;
+        QuestionAnswerer answerer(server, {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
+        first.browser.navigate(page("First"));
+        second.browser.navigate(page("Second"));
+        QTRY_COMPARE_WITH_TIMEOUT(first.title(), QStringLiteral("First"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(second.title(), QStringLiteral("Second"), kWaitMs);
+        QCOMPARE(answerer.texts.size(), 1);
+    }
+
+    // A proxy that asks for a login is asked about the same way, naming the proxy.
+    void proxyLoginQuestion()
+    {
+        TestServer::Route page("200 OK", TestServer::html(QStringLiteral("Through the proxy")));
+        page.login = "carl:proxy";
+        page.loginAsProxy = true;
+        m_proxy.setRoute(QStringLiteral("/far"), page);
+        ShownBrowser shown;
+        QuestionAnswerer answerer(m_proxy, {QuestionAnswerer::login("carl", "proxy")});
+        // A name of no real host: only a proxy can reach it (the engine never asks one for a
+        // loopback address).
+        shown.browser.navigate(QStringLiteral("http://quarvel-proxy-test.invalid/far"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Through the proxy"), kWaitMs);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts[0].contains(loadResString(14912).arg(QStringLiteral("127.0.0.1"))) &&
+                     answerer.texts[0].contains(loadResString(14920).arg(QStringLiteral("Quarvel tests"))),
+                 qPrintable(answerer.texts[0]));
+    }
+
+    // Every permission a page asks for is denied at once, without a question: the page's own
+    // calls learn it.
+    void permissionsAreDeniedAtOnce()
+    {
+        m_server.setRoute(
+            QStringLiteral("/asks"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Asks"), QStringLiteral(R"(
+<script>
+var answers = {};
+function answered(what, answer) {
+    answers[what] = answer;
+    if (answers.notification && answers.location)
+        document.title = 'notification ' + answers.notification + ', location ' + answers.location;
+}
+Notification.requestPermission().then(function (p) { answered('notification', p); });
+navigator.geolocation.getCurrentPosition(
+    function () { answered('location', 'granted'); },
+    function (e) { answered('location', e.code === e.PERMISSION_DENIED ? 'denied' : 'error ' + e.code); });
+</script>)"))));
+        ShownBrowser shown;
+        QuestionAnswerer none(m_server, {});
+        shown.browser.navigate(m_server.url(QStringLiteral("/asks")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("notification denied, location denied"),
+                                  kWaitMs);
+        QCOMPARE(none.texts.size(), 0);
+    }
+};
+
+QTEST_MAIN(TestPageQuestions)
+#include "tst_pagequestions.moc"
