@@ -192,7 +192,7 @@ QStringList MainWindow::reportRefusedSaves()
             if (m_endingSession) {
                 qWarning("%s", qPrintable(text));
             } else {
-                if (m_unloaded)
+                if (m_start->phase() == FrameStartUp::Phase::Closing)
                     hide();
                 plainMessageBox(this, QMessageBox::Warning, loadResString(100), text);
             }
