@@ -52,6 +52,25 @@ quarvel_install_deps() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# quarvel_run_logged LOG COMMAND...: runs the command with its output shown and added to LOG;
+# returns the command's status.
+quarvel_run_logged() {
+    local log=$1
+    shift
+    local status=0
+    "$@" 2>&1 | tee -a "$log" || status=${PIPESTATUS[0]}
+    return "$status"
+}
+
+# quarvel_failure_summary LOG: what failed, once more after a long output whose end is what a
+# reader sees first: each failed check with its place, each test program that failed or was cut
+# short, each sanitizer report.
+quarvel_failure_summary() {
+    echo "What failed:"
+    grep -E 'FAIL!  :|^ +Loc: |\*\*\*Failed|\*\*\*Timeout|\*\*\*Exception|Subprocess aborted|ERROR: AddressSanitizer|runtime error:' "$1" |
+        cut -c1-240 | head -40 || true
+}
+
 quarvel_jobs() {
     nproc 2>/dev/null || echo 4
 }
