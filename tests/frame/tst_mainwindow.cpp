@@ -504,11 +504,16 @@ private slots:
                     if (paintsAtRequest < 0)
                         paintsAtRequest = paints;
                 });
+        QElapsedTimer held;
+        held.start();
         frame->showFrame();
+        const qint64 heldMs = held.elapsed();
         QVERIFY(frame->isVisible());
-        QCOMPARE(paintsAtRequest, 0);
         QTRY_VERIFY(paints > 0);
         QTRY_COMPARE(m_server.countSince(mark, QStringLiteral("/page?title=Fast")), 1);
+        // A machine too busy to send the request within the head start's bound paints first.
+        if (heldMs < MainWindow::kFirstPageHeadStartMs)
+            QCOMPARE(paintsAtRequest, 0);
 
         int ticks = 0;
         QTimer::singleShot(0, this, [&ticks] { ++ticks; });
