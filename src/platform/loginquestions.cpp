@@ -41,6 +41,20 @@ QHash<QString, OpenQuestion *> &openQuestions()
     return open;
 }
 
+// The login the user last gave in the program, by login: a request another page made while the
+// question was open, whose call comes only after it closed (the engine's thread was behind), is
+// given it unasked, as the engine gives it to requests that come later.
+struct Credentials
+{
+    QString userName;
+    QString password;
+};
+QHash<QString, Credentials> &lastGiven()
+{
+    static QHash<QString, Credentials> given;
+    return given;
+}
+
 // One login: who asks (a proxy or a site) and for which realm.
 QString loginKey(const LoginDialog::Question &question)
 {
@@ -67,8 +81,10 @@ void LoginQuestions::take(const QString &key, const QUrl &url, bool given,
     if (!given) {
         m_given.remove(key);
         m_refused.insert(key);
+        lastGiven().remove(key);
         return;
     }
+    lastGiven().insert(key, Credentials{userName, password});
     Given &login = m_given[key];
     if (login.userName != userName || login.password != password)
         login = Given{userName, password, {}};
@@ -117,6 +133,12 @@ void LoginQuestions::answer(const QUrl &url, QAuthenticator *authenticator,
         const QString userName = given->userName, password = given->password;
         answerWith(true, userName, password);
         take(key, url, true, userName, password);
+        return;
+    }
+    if (given == m_given.constEnd() && lastGiven().contains(key)) {
+        const Credentials last = lastGiven().value(key);
+        answerWith(true, last.userName, last.password);
+        take(key, url, true, last.userName, last.password);
         return;
     }
 

@@ -19,7 +19,8 @@ class QAuthenticator;
 // the page somewhere (forgetRefusals). Requests for a login whose question is open (the page's
 // parts under way, another tab) wait for its answer and take it too. An address that asks for
 // a login the user gave is given it once unasked, and asked again only when it was refused
-// there.
+// there; so is another page's request for a login the user last gave in the program, until a
+// cancel of it.
 class LoginQuestions : public QObject
 {
     Q_OBJECT

@@ -1,10 +1,12 @@
 #include "core/strings.h"
+#include "platform/loginquestions.h"
 #include "platform/webbrowser.h"
 #include "questionanswerer.h"
 #include "testserver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QAuthenticator>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QPushButton>
@@ -153,6 +155,58 @@ private slots:
         QVERIFY(answerer.texts.value(0).contains("Pictures"));
         QCOMPARE(answerer.texts.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Gallery"), kWaitMs);
+    }
+
+    // A page whose request for a login comes only after another page's question for it was
+    // answered (the engine's thread behind a busy interface) takes that answer unasked, until
+    // the user cancels that login somewhere; a page's own refusal still asks again.
+    void loginGivenOnAnotherPageIsTakenUnasked()
+    {
+        QWidget over;
+        over.show();
+        int asked = 0;
+        const auto askOver = [&] {
+            ++asked;
+            return &over;
+        };
+        LoginQuestions first(askOver, nullptr), second(askOver, nullptr),
+            third(askOver, nullptr);
+        const QUrl address(QStringLiteral("http://127.0.0.1:1/late"));
+        QAuthenticator login;
+        {
+            QuestionAnswerer answerer(m_server, {QuestionAnswerer::login("cy", "late")});
+            first.answer(address, &login);
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(login.user(), QStringLiteral("cy"));
+
+        QAuthenticator late;
+        {
+            QuestionAnswerer answerer(m_server, {}); // a question would be one too many
+            second.answer(QUrl(QStringLiteral("http://127.0.0.1:1/picture")), &late);
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(late.user(), QStringLiteral("cy"));
+        QCOMPARE(late.password(), QStringLiteral("late"));
+
+        // Asked again where it went, the page's own question comes, and a cancel is remembered
+        // by every page.
+        QAuthenticator refused;
+        {
+            QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Escape)});
+            second.answer(QUrl(QStringLiteral("http://127.0.0.1:1/picture")), &refused);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY(answerer.texts[0].contains(loadResString(14916)));
+        }
+        QCOMPARE(asked, 2);
+        QVERIFY(refused.isNull());
+        QAuthenticator afterCancel;
+        {
+            QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Escape)});
+            third.answer(address, &afterCancel);
+        }
+        QCOMPARE(asked, 3);
+        QVERIFY(afterCancel.isNull());
     }
 
     // A certificate nobody signed: the Yes/No question names the host and what is wrong; No
