@@ -515,8 +515,10 @@ private slots:
         if (heldMs < MainWindow::kFirstPageHeadStartMs)
             QCOMPARE(paintsAtRequest, 0);
 
+        // The timer goes with this function: it must not fire into a later test.
+        QObject tickContext;
         int ticks = 0;
-        QTimer::singleShot(0, this, [&ticks] { ++ticks; });
+        QTimer::singleShot(0, &tickContext, [&ticks] { ++ticks; });
         frame->giveFirstPageAHeadStart(60000);
         QCOMPARE(ticks, 0);
         frame->close();
