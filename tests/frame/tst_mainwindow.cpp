@@ -499,8 +499,10 @@ private slots:
         int paints = 0;
         int paintsAtRequest = -1;
         EventCounter counter(frame.get(), QEvent::Paint, &paints);
-        connect(&PageRequestNotifier::instance(), &PageRequestNotifier::documentRequested, this,
-                [&] {
+        // What listens here goes with this function: no later request reaches its variables.
+        QObject listening;
+        connect(&PageRequestNotifier::instance(), &PageRequestNotifier::documentRequested,
+                &listening, [&] {
                     if (paintsAtRequest < 0)
                         paintsAtRequest = paints;
                 });
@@ -515,10 +517,8 @@ private slots:
         if (heldMs < MainWindow::kFirstPageHeadStartMs)
             QCOMPARE(paintsAtRequest, 0);
 
-        // The timer goes with this function: it must not fire into a later test.
-        QObject tickContext;
         int ticks = 0;
-        QTimer::singleShot(0, &tickContext, [&ticks] { ++ticks; });
+        QTimer::singleShot(0, &listening, [&ticks] { ++ticks; });
         frame->giveFirstPageAHeadStart(60000);
         QCOMPARE(ticks, 0);
         frame->close();

@@ -725,7 +725,8 @@ private slots:
         QSignalSpy progress(m_area, &DocumentArea::currentProgressChanged);
         QSignalSpy secure(m_area, &DocumentArea::currentSecureChanged);
         AbstractDocument *active = nullptr;
-        connect(m_area, &DocumentArea::activeDocumentChanged, this,
+        QObject listening; // the area outlives this function: so must not the connection
+        connect(m_area, &DocumentArea::activeDocumentChanged, &listening,
                 [&active](AbstractDocument *document) { active = document; });
         FakeDocument *a = open("a");
         FakeDocument *b = open("b");
