@@ -11,7 +11,9 @@
 #endif
 
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -70,9 +72,43 @@ void queueEnd()
         QMetaObject::invokeMethod(app, &endOnInterfaceThread, Qt::QueuedConnection);
 }
 
-// Xlib's I/O error, on the thread whose call found the connection broken, inside that call.
-int onIoError(Display *)
+// The displays Xlib found broken. From then on it drops their requests instead of sending
+// them, but it never empties their buffer: a thread that goes on making requests fills it,
+// and the request that no longer fits is written through a null pointer. Until the process
+// ends their buffers are kept empty.
+std::array<std::atomic<Display *>, 4> s_brokenDisplays{};
+
+void keepBrokenDisplaysEmpty()
 {
+    for (;;) {
+        for (const std::atomic<Display *> &slot : s_brokenDisplays) {
+            if (Display *display = slot.load())
+                display->bufptr = display->buffer;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void noteBrokenDisplay(Display *display)
+{
+    if (!display)
+        return;
+    for (std::atomic<Display *> &slot : s_brokenDisplays) {
+        Display *free = nullptr;
+        if (slot.load() == display || slot.compare_exchange_strong(free, display))
+            break;
+    }
+    static const bool emptying = [] {
+        std::thread(keepBrokenDisplaysEmpty).detach();
+        return true;
+    }();
+    Q_UNUSED(emptying);
+}
+
+// Xlib's I/O error, on the thread whose call found the connection broken, inside that call.
+int onIoError(Display *display)
+{
+    noteBrokenDisplay(display);
     noteLoss();
     queueEnd();
     return 0;

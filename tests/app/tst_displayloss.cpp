@@ -1,9 +1,12 @@
 #include "app/displayloss.h"
 #include "core/appstate.h"
 
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <thread>
@@ -25,6 +28,11 @@ struct Record
 };
 
 Record *s_record = nullptr;
+
+// The program's own display is told to let a call fail rather than end the process.
+void returnFromIoError(Display *, void *)
+{
+}
 
 void previousHandler(QtMsgType, const QMessageLogContext &, const QString &message)
 {
@@ -103,6 +111,39 @@ private slots:
         // A later report of the plugin finds the end done.
         qWarning("The X11 connection broke (error 1). Did the X11 server die?");
         QCOMPARE(m_record.steps.size(), 3);
+    }
+
+    // A thread that goes on making requests on a display whose server has gone (many times what
+    // Xlib's buffer holds) fails them quietly: the buffer it can no longer send is kept empty.
+    void requestsAfterTheLossDoNotOverflow()
+    {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            QSKIP("Xvfb is not installed");
+        QProcess xvfb;
+        xvfb.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(xvfb.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 20000);
+        const QByteArray name = ':' + xvfb.readLine().trimmed();
+        Display *display = XOpenDisplay(name.constData());
+        QVERIFY(display);
+        XSetIOErrorExitHandler(display, returnFromIoError, nullptr);
+        watch();
+        xvfb.kill();
+        QVERIFY(xvfb.waitForFinished());
+        XSync(display, False); // finds the connection broken
+        QCOMPARE(m_record.steps, QStringList{"armGuard"});
+
+        const unsigned char title[] = "kept";
+        for (int request = 0; request < 4000; ++request) {
+            XChangeProperty(display, DefaultRootWindow(display), XA_WM_NAME, XA_STRING, 8,
+                            PropModeReplace, title, 4);
+            if (request % 100 == 0)
+                QTest::qSleep(5);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_record.steps,
+                                  (QStringList{"armGuard", "close", "endProcess"}), 10000);
     }
 };
 
