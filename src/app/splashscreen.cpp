@@ -1,14 +1,13 @@
 #include "splashscreen.h"
 
 #include "core/appstate.h"
+#include "core/fixeddialog.h"
 #include "core/paths.h"
 #include "core/settingsstore.h"
 #include "core/strings.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
 SplashScreen::SplashScreen(QWidget *parent)
@@ -60,8 +59,7 @@ SplashScreen::SplashScreen(QWidget *parent)
 
     if (AppState::translucentWindows)
         setWindowOpacity(200.0 / 255.0);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
 }
 
 void SplashScreen::paintEvent(QPaintEvent *event)

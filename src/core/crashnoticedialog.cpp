@@ -3,9 +3,7 @@
 #include "fixeddialog.h"
 #include "strings.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -68,7 +66,6 @@ CrashNoticeDialog::CrashNoticeDialog(QWidget *parent) : QDialog(parent)
 void CrashNoticeDialog::showEvent(QShowEvent *event)
 {
     // Centred on the screen: the frame behind it is not shown yet.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreOnScreen(this);
     QDialog::showEvent(event);
 }

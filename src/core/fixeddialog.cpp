@@ -1,7 +1,9 @@
 #include "fixeddialog.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 
 void makeFixedDialog(QDialog *dialog)
 {
@@ -14,4 +16,10 @@ void makeFixedDialog(QDialog *dialog)
         layout->setSizeConstraint(QLayout::SetFixedSize);
     else
         dialog->setFixedSize(dialog->size().expandedTo(dialog->minimumSizeHint()));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }

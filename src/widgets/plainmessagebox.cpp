@@ -1,10 +1,9 @@
 #include "plainmessagebox.h"
 
+#include "core/fixeddialog.h"
 #include "core/strings.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -25,8 +24,7 @@ protected:
         const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
         if (event->spontaneous() || !over || over->isVisible())
             return;
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
 };
 

@@ -7,13 +7,11 @@
 #include "platform/defaultbrowser.h"
 #include "widgets/dialogbuttonrow.h"
 
-#include <QGuiApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 DefaultBrowserDialog::DefaultBrowserDialog(QWidget *parent) : QDialog(parent)
@@ -99,7 +97,6 @@ void DefaultBrowserDialog::showEvent(QShowEvent *event)
 {
     // Centred on the screen: the frame behind it is not shown yet.
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreOnScreen(this);
     QDialog::showEvent(event);
 }
