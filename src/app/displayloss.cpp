@@ -177,6 +177,9 @@ void stopWatching()
     s_nextMessageHandler = nullptr;
     XSetIOErrorHandler(s_nextIoErrorHandler);
     s_nextIoErrorHandler = nullptr;
+    // The displays are closed after this: their buffers are no longer ours to empty.
+    for (std::atomic<Display *> &slot : s_brokenDisplays)
+        slot.store(nullptr);
 }
 
 } // namespace DisplayLoss
