@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstdlib>
 #include <thread>
 
@@ -77,13 +78,18 @@ void queueEnd()
 // and the request that no longer fits is written through a null pointer. Until the process
 // ends their buffers are kept empty.
 std::array<std::atomic<Display *>, 4> s_brokenDisplays{};
+// Held while a buffer is emptied: once the watch ends, no display is touched any more.
+std::mutex s_emptying;
 
 void keepBrokenDisplaysEmpty()
 {
     for (;;) {
-        for (const std::atomic<Display *> &slot : s_brokenDisplays) {
-            if (Display *display = slot.load())
-                display->bufptr = display->buffer;
+        {
+            const std::lock_guard<std::mutex> lock(s_emptying);
+            for (const std::atomic<Display *> &slot : s_brokenDisplays) {
+                if (Display *display = slot.load())
+                    display->bufptr = display->buffer;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -178,6 +184,7 @@ void stopWatching()
     XSetIOErrorHandler(s_nextIoErrorHandler);
     s_nextIoErrorHandler = nullptr;
     // The displays are closed after this: their buffers are no longer ours to empty.
+    const std::lock_guard<std::mutex> lock(s_emptying);
     for (std::atomic<Display *> &slot : s_brokenDisplays)
         slot.store(nullptr);
 }

@@ -368,7 +368,9 @@ void DocumentWindow::onProgressChanged(int progress, int progressMax)
     if (s.autoFormFill) {
         QPointer<DocumentWindow> self(this);
         m_customizer->fillForm([self](bool filled) {
-            if (!self || !filled)
+            // A page destroyed with its document answers unfilled, while the document is half
+            // gone: it is not looked at then.
+            if (!filled || !self)
                 return;
             SettingsStore &store = SettingsStore::instance();
             const QString forms = QStringLiteral("Forms");

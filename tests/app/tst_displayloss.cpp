@@ -144,6 +144,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(m_record.steps,
                                   (QStringList{"armGuard", "close", "endProcess"}), 10000);
+        // Once the watch ends the display is ours again to close.
+        DisplayLoss::stopWatching();
+        XCloseDisplay(display);
     }
 };
 
