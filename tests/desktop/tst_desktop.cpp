@@ -18,6 +18,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <X11/Xlib.h>
+
 #include <memory>
 
 #include <csignal>
@@ -176,8 +178,21 @@ public:
             },
             kResultMs);
         m_number = number.trimmed();
-        if (isValid())
-            qputenv("DISPLAY", ':' + m_number);
+        // Given only once a program can connect to it: the server announces its number as it
+        // starts to listen.
+        const QByteArray name = ':' + m_number;
+        const bool connects = isValid() && XDriver::waitUntil(
+                                               [&] {
+                                                   Display *display = XOpenDisplay(name.constData());
+                                                   if (display)
+                                                       XCloseDisplay(display);
+                                                   return display != nullptr;
+                                               },
+                                               kResultMs);
+        if (!connects)
+            m_number.clear();
+        else
+            qputenv("DISPLAY", name);
     }
     ~PrivateDisplay()
     {
