@@ -43,13 +43,25 @@ void noteLoss()
         s_ends.armGuard();
 }
 
+void queueEnd();
+
 // Whatever calls exit() once the loss was seen (the plugin, should the close handle events;
 // Xlib, for a display other than the interface's) ends the process at once: the objects exit
-// would tear down are still in use.
+// would tear down are still in use. Another thread that calls exit() before anything reported
+// the loss to us (a library giving up on its own connection to the display) waits here for the
+// interface thread's end instead, which the loss is then taken for.
 void endAtOnceWhenGone()
 {
-    if (s_watching && s_gone)
+    if (!s_watching)
+        return;
+    if (s_gone)
         std::_Exit(1);
+    if (onInterfaceThread())
+        return;
+    noteLoss();
+    queueEnd();
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 // On the interface thread, in a place where the frame may close: the event loop, or the xcb

@@ -787,8 +787,10 @@ void TestDesktop::endedBySignal()
                                                m_quarvel->errorTail()));
     // Signals sent together may come in either order: the status names the first that came.
     // Under the sanitizers the leak check at the exit sets the status where it reports a leak
-    // (of the engine's own libraries: the tests of our code check theirs).
-    if (!m_quarvel->errorTail().contains(QLatin1String("SUMMARY: AddressSanitizer")))
+    // (of the engine's own libraries: the tests of our code check theirs) or fails itself.
+    const QString lastWords = m_quarvel->errorTail();
+    if (!lastWords.contains(QLatin1String("SUMMARY: AddressSanitizer")) &&
+        !lastWords.contains(QLatin1String("LeakSanitizer has encountered")))
         QVERIFY2(signalNumbers.contains(m_quarvel->exitCode() - 128),
                  qPrintable(QStringLiteral("Exit status %1").arg(m_quarvel->exitCode())));
     const QString notesFile = m_home->filePath(QStringLiteral("data/Quarvel/notes.qvr"));
