@@ -130,7 +130,7 @@ private slots:
         QVERIFY(display);
         XSetIOErrorExitHandler(display, returnFromIoError, nullptr);
         watch();
-        xvfb.kill();
+        xvfb.terminate(); // the server goes as it does at a session's end, its files with it
         QVERIFY(xvfb.waitForFinished());
         XSync(display, False); // finds the connection broken
         QCOMPARE(m_record.steps, QStringList{"armGuard"});
