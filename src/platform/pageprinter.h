@@ -32,6 +32,9 @@ public:
     // The page setup dialog; its choice applies to the prints and previews that follow.
     void pageSetup();
 
+    // Whether a print or preview runs in the program (from its dialog to the end of the print).
+    static bool isBusy();
+
     // Draws every page of a PDF document onto the printer, each as a picture of the printer's
     // resolution (at most dpiLimit dots per inch). False when the document cannot be read.
     static bool paintPdf(const QByteArray &pdf, QPrinter *printer, int dpiLimit);

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QMessageBox>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -174,6 +175,9 @@ void WebBrowser::usePage(BrowserPage *page)
     });
     connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::updateSecure);
     connect(page, &QWebEnginePage::windowCloseRequested, this, &WebBrowser::windowCloseRequested);
+    // The page's own print button (window.print()) prints as the menu's Print does. From the
+    // event loop: the print dialog's loop does not run inside the engine's call.
+    connect(page, &QWebEnginePage::printRequested, this, &WebBrowser::printForPage, Qt::QueuedConnection);
     connect(page, &QWebEnginePage::findTextFinished, this,
             [this](const QWebEngineFindTextResult &result) {
                 Q_EMIT findFinished(result.activeMatch(), result.numberOfMatches());
@@ -407,6 +411,21 @@ bool WebBrowser::setDownloadControl(int flags)
     m_downloadFlags = flags;
     static_cast<BrowserPage *>(page())->applyDownloadControl(flags);
     return true;
+}
+
+void WebBrowser::printForPage()
+{
+    // One print dialog at a time: what a page asks while its dialog is open, or while another
+    // print of the program runs, is dropped, so a page that asks again and again stacks no
+    // dialogs and no messages.
+    if (m_pagePrintOpen || PagePrinter::isBusy())
+        return;
+    m_pagePrintOpen = true;
+    Q_EMIT frontRequested();
+    QPointer<WebBrowser> self(this);
+    printer()->print();
+    if (self)
+        m_pagePrintOpen = false;
 }
 
 PagePrinter *WebBrowser::printer()

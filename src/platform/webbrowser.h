@@ -184,6 +184,8 @@ private:
     void showPageEnded(bool ended);
     // A download came: a new window that carried nothing else closes.
     void onDownloadRequested(QWebEngineDownloadRequest *request);
+    // The page asked to be printed: the print dialog, as for the Print command.
+    void printForPage();
     // Print, preview and page setup of this browser's page (made on first use).
     PagePrinter *printer();
 
@@ -194,6 +196,7 @@ private:
     bool m_pageEnded = false;
     bool m_pageHidden = false; // told by setPageVisible
     bool m_fullScreen = false;
+    bool m_pagePrintOpen = false; // the print dialog the page asked for is open
     // A page's new window whose first page has not come yet, and where its load stopped.
     bool m_newWindowWaiting = false;
     QUrl m_newWindowStoppedAt;

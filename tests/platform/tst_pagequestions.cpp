@@ -9,6 +9,7 @@
 #include <QAuthenticator>
 #include <QMessageBox>
 #include <QNetworkProxy>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QWebEnginePage>
 #include <QtTest>
@@ -323,6 +324,44 @@ navigator.geolocation.getCurrentPosition(
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("notification denied, location denied"),
                                   kWaitMs);
         QCOMPARE(none.texts.size(), 0);
+    }
+
+    // The page's own print button (window.print()) opens the print dialog over its browser, as
+    // the menu's Print does, one at a time: what the page asks while the dialog is open opens no
+    // second window (no dialog, no message) over it. Once it is closed, the page may ask again.
+    void pagePrintAsksThroughThePrintDialog()
+    {
+        m_server.setRoute(QStringLiteral("/prints"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Prints"))));
+        ShownBrowser shown;
+        QSignalSpy front(&shown.browser, &WebBrowser::frontRequested);
+        QStringList seen; // what showed, and how many print dialogs were open then
+        const auto closePrintDialog = [&seen, &shown](QWidget *question) {
+            const auto printDialogsOpen = [] {
+                int open = 0;
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    open += window->isVisible() && qobject_cast<QPrintDialog *>(window) ? 1 : 0;
+                return open;
+            };
+            seen << QStringLiteral("%1 %2").arg(QLatin1String(question->metaObject()->className())).arg(printDialogsOpen());
+            // The page asks again while its dialog is open.
+            shown.browser.page()->runJavaScript(QStringLiteral("print(); document.title = 'again';"));
+            QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("again"), kWaitMs);
+            QTest::keyClick(question, Qt::Key_Escape);
+        };
+        QuestionAnswerer answerer(m_server, QList<QuestionAnswerer::Answer>(8, closePrintDialog));
+        shown.browser.navigate(m_server.url(QStringLiteral("/prints")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Prints"), kWaitMs);
+
+        shown.browser.page()->runJavaScript(QStringLiteral("print(); print(); print();"));
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.answered >= 1, kWaitMs);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(front.size() >= 1);
+        const int answered = answerer.answered;
+        shown.browser.page()->runJavaScript(QStringLiteral("print();"));
+        QTRY_VERIFY_WITH_TIMEOUT(answerer.answered > answered, kWaitMs);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("QPrintDialog 1")));
     }
 };
 
