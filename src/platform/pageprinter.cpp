@@ -84,8 +84,11 @@ void PagePrinter::end(const QString &status)
 {
     if (m_running)
         s_busy = false;
+    const bool wasRunning = m_running;
     m_running = false;
     emit statusChanged(status);
+    if (wasRunning)
+        emit finished();
 }
 
 void PagePrinter::layOut(const QPageLayout &layout, std::function<void(const QByteArray &)> done)

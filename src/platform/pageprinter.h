@@ -32,8 +32,10 @@ public:
     // The page setup dialog; its choice applies to the prints and previews that follow.
     void pageSetup();
 
-    // Whether a print or preview runs in the program (from its dialog to the end of the print).
+    // Whether a print or preview runs in the program (from its dialog to the end of the print),
+    // and whether it is this one's.
     static bool isBusy();
+    bool isRunning() const { return m_running; }
 
     // Draws every page of a PDF document onto the printer, each as a picture of the printer's
     // resolution (at most dpiLimit dots per inch). False when the document cannot be read.
@@ -42,6 +44,8 @@ public:
 signals:
     // A text for the status bar: preparing, printing, finished or failed.
     void statusChanged(const QString &text);
+    // The print or preview that ran is over: cancelled, printed or failed.
+    void finished();
 
 private:
     // Takes the one print of the program; false (and a message) when another runs.

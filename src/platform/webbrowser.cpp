@@ -174,10 +174,10 @@ void WebBrowser::usePage(BrowserPage *page)
         Q_EMIT statusTextChanged(isEngineInternalAddress(url) ? QString() : url);
     });
     connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::updateSecure);
-    connect(page, &QWebEnginePage::windowCloseRequested, this, &WebBrowser::windowCloseRequested);
+    connect(page, &QWebEnginePage::windowCloseRequested, this, &WebBrowser::onPageCloseRequested);
     // The page's own print button (window.print()) prints as the menu's Print does. From the
     // event loop: the print dialog's loop does not run inside the engine's call.
-    connect(page, &QWebEnginePage::printRequested, this, &WebBrowser::printForPage, Qt::QueuedConnection);
+    connect(page, &QWebEnginePage::printRequested, this, &WebBrowser::onPagePrintRequested);
     connect(page, &QWebEnginePage::findTextFinished, this,
             [this](const QWebEngineFindTextResult &result) {
                 Q_EMIT findFinished(result.activeMatch(), result.numberOfMatches());
@@ -413,19 +413,49 @@ bool WebBrowser::setDownloadControl(int flags)
     return true;
 }
 
+void WebBrowser::onPagePrintRequested()
+{
+    // One print at a time: what a page asks while its print is asked for or runs, or while
+    // another print of the program runs, is dropped, so a page that asks again and again stacks
+    // no dialogs and no messages.
+    if (m_pagePrint != PagePrint::None || PagePrinter::isBusy())
+        return;
+    m_pagePrint = PagePrint::Asked;
+    QMetaObject::invokeMethod(this, &WebBrowser::printForPage, Qt::QueuedConnection);
+}
+
 void WebBrowser::printForPage()
 {
-    // One print dialog at a time: what a page asks while its dialog is open, or while another
-    // print of the program runs, is dropped, so a page that asks again and again stacks no
-    // dialogs and no messages.
-    if (m_pagePrintOpen || PagePrinter::isBusy())
-        return;
-    m_pagePrintOpen = true;
+    m_pagePrint = PagePrint::Running;
     Q_EMIT frontRequested();
+    PagePrinter *pagePrinter = printer();
     QPointer<WebBrowser> self(this);
-    printer()->print();
-    if (self)
-        m_pagePrintOpen = false;
+    pagePrinter->print();
+    // Refused (another print began meanwhile) or over at once: nothing runs.
+    if (self && !pagePrinter->isRunning())
+        onPagePrintFinished();
+}
+
+void WebBrowser::onPagePrintFinished()
+{
+    if (m_pagePrint == PagePrint::None)
+        return;
+    m_pagePrint = PagePrint::None;
+    if (m_closeAfterPrint) {
+        m_closeAfterPrint = false;
+        Q_EMIT windowCloseRequested();
+    }
+}
+
+void WebBrowser::onPageCloseRequested()
+{
+    // "print(); close();" (a receipt's window): the engine does not wait for the print, so the
+    // window closes once the print is over; until then the page it prints stays.
+    if (m_pagePrint != PagePrint::None) {
+        m_closeAfterPrint = true;
+        return;
+    }
+    Q_EMIT windowCloseRequested();
 }
 
 PagePrinter *WebBrowser::printer()
@@ -433,6 +463,7 @@ PagePrinter *WebBrowser::printer()
     if (!m_printer) {
         m_printer = new PagePrinter(m_view, this);
         connect(m_printer, &PagePrinter::statusChanged, this, &WebBrowser::statusTextChanged);
+        connect(m_printer, &PagePrinter::finished, this, &WebBrowser::onPagePrintFinished);
     }
     return m_printer;
 }

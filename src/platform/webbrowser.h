@@ -184,8 +184,12 @@ private:
     void showPageEnded(bool ended);
     // A download came: a new window that carried nothing else closes.
     void onDownloadRequested(QWebEngineDownloadRequest *request);
-    // The page asked to be printed: the print dialog, as for the Print command.
+    // The page asked to be printed: the print dialog, as for the Print command, from the
+    // event loop; what the page asks meanwhile is dropped, and its close waits for the print.
+    void onPagePrintRequested();
     void printForPage();
+    void onPagePrintFinished();
+    void onPageCloseRequested();
     // Print, preview and page setup of this browser's page (made on first use).
     PagePrinter *printer();
 
@@ -196,7 +200,11 @@ private:
     bool m_pageEnded = false;
     bool m_pageHidden = false; // told by setPageVisible
     bool m_fullScreen = false;
-    bool m_pagePrintOpen = false; // the print dialog the page asked for is open
+    // The print the page asked for: asked (its dialog comes from the event loop), running
+    // (dialog or print); the page's close waits for its end.
+    enum class PagePrint { None, Asked, Running };
+    PagePrint m_pagePrint = PagePrint::None;
+    bool m_closeAfterPrint = false;
     // A page's new window whose first page has not come yet, and where its load stopped.
     bool m_newWindowWaiting = false;
     QUrl m_newWindowStoppedAt;

@@ -363,6 +363,36 @@ navigator.geolocation.getCurrentPosition(
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("QPrintDialog 1")));
     }
+
+    // A receipt's window prints and closes itself ("print(); close();"): the engine does not
+    // wait for the print, the window does. It closes once the print dialog is answered, never
+    // under it.
+    void pageClosingItselfWaitsForItsPrint()
+    {
+        m_server.setRoute(QStringLiteral("/receipt"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Receipt"))));
+        ShownBrowser shown;
+        QSignalSpy closes(&shown.browser, &WebBrowser::windowCloseRequested);
+        int closesUnderTheDialog = -1;
+        QuestionAnswerer answerer(m_server, {[&](QWidget *question) {
+                                      QVERIFY(qobject_cast<QPrintDialog *>(question));
+                                      // The page's close has come by now, and waits.
+                                      shown.browser.page()->runJavaScript(QStringLiteral("document.title = 'printing';"));
+                                      QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("printing"), kWaitMs);
+                                      closesUnderTheDialog = int(closes.size());
+                                      QTest::keyClick(question, Qt::Key_Escape);
+                                  }});
+        shown.browser.navigate(m_server.url(QStringLiteral("/receipt")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Receipt"), kWaitMs);
+        shown.browser.page()->runJavaScript(QStringLiteral("print(); close();"));
+        QTRY_COMPARE_WITH_TIMEOUT(closes.size(), 1, kWaitMs);
+        QCOMPARE(answerer.answered, 1);
+        QCOMPARE(closesUnderTheDialog, 0);
+
+        // Without a print the page's close comes at once.
+        shown.browser.page()->runJavaScript(QStringLiteral("close();"));
+        QTRY_COMPARE_WITH_TIMEOUT(closes.size(), 2, kWaitMs);
+    }
 };
 
 QTEST_MAIN(TestPageQuestions)
