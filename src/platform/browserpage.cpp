@@ -118,6 +118,10 @@ QWebEngineProfile *sharedBrowserProfile()
         profile->scripts()->insert(scriptLinkReporter());
         profile->scripts()->insert(refusedWindowReporter());
         profile->scripts()->insert(refusedWindowRelay());
+        // A page's copy button (navigator.clipboard.writeText, execCommand("copy")) writes the
+        // clipboard, as in other browsers; reading it stays refused (no paste by script, and
+        // the clipboard permission is denied with the others).
+        profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
         PageRefusals::keepNoPermissions(profile);
     }
     return profile;

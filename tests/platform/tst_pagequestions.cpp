@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAuthenticator>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QPrintDialog>
@@ -324,6 +325,31 @@ navigator.geolocation.getCurrentPosition(
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("notification denied, location denied"),
                                   kWaitMs);
         QCOMPARE(none.texts.size(), 0);
+    }
+
+    // A page's copy button writes the clipboard, as in other browsers; reading it stays
+    // refused.
+    void pageWritesTheClipboardButDoesNotReadIt()
+    {
+        m_server.setRoute(QStringLiteral("/copies"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Copies"))));
+        ShownBrowser shown;
+        QApplication::clipboard()->setText(QStringLiteral("the user's own"));
+        shown.browser.navigate(m_server.url(QStringLiteral("/copies")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Copies"), kWaitMs);
+        shown.browser.activateWindow();
+        shown.browser.setFocus();
+        QTRY_VERIFY(shown.browser.isActiveWindow());
+
+        shown.browser.page()->runJavaScript(QStringLiteral(
+            "navigator.clipboard.readText().then(t => document.title = 'read ' + t,"
+            "                                    e => document.title = 'not read: ' + e.name);"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("not read: NotAllowedError"), kWaitMs);
+        shown.browser.page()->runJavaScript(QStringLiteral(
+            "navigator.clipboard.writeText('copied by the page').then(() => document.title = 'written',"
+            "                                                         e => document.title = 'not written: ' + e.name);"));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("written"), kWaitMs);
+        QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("copied by the page"));
     }
 
     // The page's own print button (window.print()) opens the print dialog over its browser, as
