@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
 
 namespace {
@@ -331,23 +332,32 @@ navigator.geolocation.getCurrentPosition(
     // refused.
     void pageWritesTheClipboardButDoesNotReadIt()
     {
-        m_server.setRoute(QStringLiteral("/copies"),
-                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Copies"))));
+        m_server.setRoute(
+            QStringLiteral("/copies"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Copies"), QStringLiteral(R"html(
+<button style="position:fixed;left:0;top:0;width:100%;height:100%" onclick="
+    navigator.clipboard.writeText('copied by the page').then(() => document.title = 'written',
+                                                             e => document.title = 'not written: ' + e.name)">Copy</button>)html"))));
         ShownBrowser shown;
         QApplication::clipboard()->setText(QStringLiteral("the user's own"));
         shown.browser.navigate(m_server.url(QStringLiteral("/copies")));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Copies"), kWaitMs);
         shown.browser.activateWindow();
         shown.browser.setFocus();
-        QTRY_VERIFY(shown.browser.isActiveWindow());
 
         shown.browser.page()->runJavaScript(QStringLiteral(
             "navigator.clipboard.readText().then(t => document.title = 'read ' + t,"
             "                                    e => document.title = 'not read: ' + e.name);"));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("not read: NotAllowedError"), kWaitMs);
-        shown.browser.page()->runJavaScript(QStringLiteral(
-            "navigator.clipboard.writeText('copied by the page').then(() => document.title = 'written',"
-            "                                                         e => document.title = 'not written: ' + e.name);"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("the user's own"));
+
+        // The user clicks the button (the engine takes clicks once the page has been drawn).
+        auto *view = shown.browser.findChild<QWebEngineView *>();
+        QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), kWaitMs);
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+            return QTest::qWaitFor([&] { return shown.title() != QLatin1String("not read: NotAllowedError"); }, 2000);
+        }, kWaitMs));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("written"), kWaitMs);
         QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("copied by the page"));
     }
@@ -415,9 +425,13 @@ navigator.geolocation.getCurrentPosition(
         QCOMPARE(answerer.answered, 1);
         QCOMPARE(closesUnderTheDialog, 0);
 
-        // Without a print the page's close comes at once.
-        shown.browser.page()->runJavaScript(QStringLiteral("close();"));
-        QTRY_COMPARE_WITH_TIMEOUT(closes.size(), 2, kWaitMs);
+        // Without a print a page's close comes at once.
+        ShownBrowser other;
+        QSignalSpy otherCloses(&other.browser, &WebBrowser::windowCloseRequested);
+        other.browser.navigate(m_server.url(QStringLiteral("/receipt")));
+        QTRY_COMPARE_WITH_TIMEOUT(other.title(), QStringLiteral("Receipt"), kWaitMs);
+        other.browser.page()->runJavaScript(QStringLiteral("close();"));
+        QTRY_COMPARE_WITH_TIMEOUT(otherCloses.size(), 1, kWaitMs);
     }
 };
 
