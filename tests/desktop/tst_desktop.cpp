@@ -261,6 +261,7 @@ private slots:
     void openingTabs();
     void layoutPipe();
     void pageFullScreen();
+    void pagePrintButton();
 
 private:
     // Starts Quarvel on the home's settings as they are, and waits for the start-up question
@@ -1635,6 +1636,38 @@ void TestDesktop::pageFullScreen()
                 int(playerShare(QImage(after), QRect(before.topLeft(), QSize(before.width(), 60))) *
                     100)));
     QVERIFY(shows(QStringLiteral("Player")));
+}
+
+// A page's own Print button (window.print()) brings the print dialog over the frame, as File,
+// Print does; Esc closes it, the page stays, and the button works again.
+void TestDesktop::pagePrintButton()
+{
+    m_server->setRoute(QStringLiteral("/receipt"),
+                       TestServer::Route("200 OK", keysPage("Receipt",
+                                                            "<button style=\"position:fixed;left:0;"
+                                                            "top:0;width:100%;height:100%\" "
+                                                            "onclick=\"print()\">Print</button>",
+                                                            QByteArray())));
+    CHECKED(startAt(QStringLiteral("/receipt"), QStringLiteral("Receipt")));
+    const auto printDialogs = [this] {
+        QStringList found;
+        for (const QString &window : m_quarvel->otherWindows()) {
+            if (XDriver::windowName(window).startsWith(QLatin1String("Print")))
+                found.append(window);
+        }
+        return found;
+    };
+    for (int time = 1; time <= 2; ++time) {
+        CHECKED(clickInPage());
+        WAIT_UNTIL(printDialogs().size() == 1, kResultMs,
+                   QStringLiteral("one print dialog (time %1); windows: %2").arg(time).arg(m_quarvel->windowsText()));
+        if (time == 1)
+            XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("dialog")));
+        QVERIFY(XDriver::key({QStringLiteral("Escape")}));
+        WAIT_UNTIL(printDialogs().isEmpty(), kResultMs,
+                   QStringLiteral("the print dialog closed by Esc; windows: ") + m_quarvel->windowsText());
+    }
+    QVERIFY2(shows(QStringLiteral("Receipt")), qPrintable(state()));
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)
