@@ -18,8 +18,8 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QTimer>
@@ -418,15 +418,14 @@ void WebBrowser::onPagePrintRequested()
     // One print at a time: what a page asks while its print is asked for or runs, or while
     // another print of the program runs, is dropped, so a page that asks again and again stacks
     // no dialogs and no messages.
-    if (m_pagePrint != PagePrint::None || PagePrinter::isBusy())
+    if (m_pagePrintPending || PagePrinter::isBusy())
         return;
-    m_pagePrint = PagePrint::Asked;
+    m_pagePrintPending = true;
     QMetaObject::invokeMethod(this, &WebBrowser::printForPage, Qt::QueuedConnection);
 }
 
 void WebBrowser::printForPage()
 {
-    m_pagePrint = PagePrint::Running;
     Q_EMIT frontRequested();
     PagePrinter *pagePrinter = printer();
     QPointer<WebBrowser> self(this);
@@ -438,9 +437,9 @@ void WebBrowser::printForPage()
 
 void WebBrowser::onPagePrintFinished()
 {
-    if (m_pagePrint == PagePrint::None)
+    if (!m_pagePrintPending)
         return;
-    m_pagePrint = PagePrint::None;
+    m_pagePrintPending = false;
     if (m_closeAfterPrint) {
         m_closeAfterPrint = false;
         Q_EMIT windowCloseRequested();
@@ -451,7 +450,7 @@ void WebBrowser::onPageCloseRequested()
 {
     // "print(); close();" (a receipt's window): the engine does not wait for the print, so the
     // window closes once the print is over; until then the page it prints stays.
-    if (m_pagePrint != PagePrint::None) {
+    if (m_pagePrintPending) {
         m_closeAfterPrint = true;
         return;
     }

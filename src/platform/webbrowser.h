@@ -200,10 +200,9 @@ private:
     bool m_pageEnded = false;
     bool m_pageHidden = false; // told by setPageVisible
     bool m_fullScreen = false;
-    // The print the page asked for: asked (its dialog comes from the event loop), running
-    // (dialog or print); the page's close waits for its end.
-    enum class PagePrint { None, Asked, Running };
-    PagePrint m_pagePrint = PagePrint::None;
+    // The page asked for a print that is not over yet (its dialog comes from the event loop,
+    // then the print runs); the page's close waits for its end.
+    bool m_pagePrintPending = false;
     bool m_closeAfterPrint = false;
     // A page's new window whose first page has not come yet, and where its load stopped.
     bool m_newWindowWaiting = false;

@@ -1660,12 +1660,15 @@ void TestDesktop::pagePrintButton()
     for (int time = 1; time <= 2; ++time) {
         CHECKED(clickInPage());
         WAIT_UNTIL(printDialogs().size() == 1, kResultMs,
-                   QStringLiteral("one print dialog (time %1); windows: %2").arg(time).arg(m_quarvel->windowsText()));
+                   QStringLiteral("one print dialog (time %1); windows: %2")
+                       .arg(time)
+                       .arg(m_quarvel->windowsText()));
         if (time == 1)
             XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("dialog")));
         QVERIFY(XDriver::key({QStringLiteral("Escape")}));
         WAIT_UNTIL(printDialogs().isEmpty(), kResultMs,
-                   QStringLiteral("the print dialog closed by Esc; windows: ") + m_quarvel->windowsText());
+                   QStringLiteral("the print dialog closed by Esc; windows: ") +
+                       m_quarvel->windowsText());
     }
     QVERIFY2(shows(QStringLiteral("Receipt")), qPrintable(state()));
 }

@@ -336,8 +336,8 @@ navigator.geolocation.getCurrentPosition(
             QStringLiteral("/copies"),
             TestServer::Route("200 OK", TestServer::html(QStringLiteral("Copies"), QStringLiteral(R"html(
 <button style="position:fixed;left:0;top:0;width:100%;height:100%" onclick="
-    navigator.clipboard.writeText('copied by the page').then(() => document.title = 'written',
-                                                             e => document.title = 'not written: ' + e.name)">Copy</button>)html"))));
+    navigator.clipboard.writeText('copied by the page').then(
+        () => document.title = 'written', e => document.title = 'not written: ' + e.name)">Copy</button>)html"))));
         ShownBrowser shown;
         QApplication::clipboard()->setText(QStringLiteral("the user's own"));
         shown.browser.navigate(m_server.url(QStringLiteral("/copies")));
@@ -356,7 +356,8 @@ navigator.geolocation.getCurrentPosition(
         QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), kWaitMs);
         QVERIFY(QTest::qWaitFor([&] {
             QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
-            return QTest::qWaitFor([&] { return shown.title() != QLatin1String("not read: NotAllowedError"); }, 2000);
+            return QTest::qWaitFor(
+                [&] { return shown.title() != QLatin1String("not read: NotAllowedError"); }, 2000);
         }, kWaitMs));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("written"), kWaitMs);
         QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("copied by the page"));
@@ -379,7 +380,9 @@ navigator.geolocation.getCurrentPosition(
                     open += window->isVisible() && qobject_cast<QPrintDialog *>(window) ? 1 : 0;
                 return open;
             };
-            seen << QStringLiteral("%1 %2").arg(QLatin1String(question->metaObject()->className())).arg(printDialogsOpen());
+            seen << QStringLiteral("%1 %2")
+                        .arg(QLatin1String(question->metaObject()->className()))
+                        .arg(printDialogsOpen());
             // The page asks again while its dialog is open.
             shown.browser.page()->runJavaScript(QStringLiteral("print(); document.title = 'again';"));
             QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("again"), kWaitMs);
@@ -410,14 +413,15 @@ navigator.geolocation.getCurrentPosition(
         ShownBrowser shown;
         QSignalSpy closes(&shown.browser, &WebBrowser::windowCloseRequested);
         int closesUnderTheDialog = -1;
-        QuestionAnswerer answerer(m_server, {[&](QWidget *question) {
-                                      QVERIFY(qobject_cast<QPrintDialog *>(question));
-                                      // The page's close has come by now, and waits.
-                                      shown.browser.page()->runJavaScript(QStringLiteral("document.title = 'printing';"));
-                                      QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("printing"), kWaitMs);
-                                      closesUnderTheDialog = int(closes.size());
-                                      QTest::keyClick(question, Qt::Key_Escape);
-                                  }});
+        const auto answerOnceTheCloseCame = [&](QWidget *question) {
+            QVERIFY(qobject_cast<QPrintDialog *>(question));
+            // The page's close has come by now, and waits.
+            shown.browser.page()->runJavaScript(QStringLiteral("document.title = 'printing';"));
+            QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("printing"), kWaitMs);
+            closesUnderTheDialog = int(closes.size());
+            QTest::keyClick(question, Qt::Key_Escape);
+        };
+        QuestionAnswerer answerer(m_server, {answerOnceTheCloseCame});
         shown.browser.navigate(m_server.url(QStringLiteral("/receipt")));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Receipt"), kWaitMs);
         shown.browser.page()->runJavaScript(QStringLiteral("print(); close();"));
