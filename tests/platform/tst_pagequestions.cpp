@@ -337,7 +337,8 @@ navigator.geolocation.getCurrentPosition(
             TestServer::Route("200 OK", TestServer::html(QStringLiteral("Copies"), QStringLiteral(R"html(
 <button style="position:fixed;left:0;top:0;width:100%;height:100%" onclick="
     navigator.clipboard.writeText('copied by the page').then(
-        () => document.title = 'written', e => document.title = 'not written: ' + e.name)">Copy</button>)html"))));
+        () => document.title = 'written',
+        e => document.title = 'not written: ' + e.name)">Copy</button>)html"))));
         ShownBrowser shown;
         QApplication::clipboard()->setText(QStringLiteral("the user's own"));
         shown.browser.navigate(m_server.url(QStringLiteral("/copies")));
