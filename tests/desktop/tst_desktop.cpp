@@ -648,16 +648,23 @@ void TestDesktop::tabs()
                QStringLiteral("page 4 after Alt+D and typing '%1'; %2").arg(typed, state()));
 
     // Minimised, the frame's title (what a task bar shows) still names the page.
+    // The program reads the window's state when it gets to the window manager's notice: wait
+    // until the page was hidden, or a quick restore leaves it nothing to see.
     const QString frame = m_quarvel->frameWindow();
-    QVERIFY(!XDriver::run(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QStringLiteral("--sync"), frame}).isNull());
-    WAIT_UNTIL(m_quarvel->frameWindow().isEmpty(), kResultMs, QStringLiteral("the frame minimised; ") + state());
+    const qsizetype minimised = m_server->mark();
+    QVERIFY(!XDriver::run(QStringLiteral("xdotool"),
+                          {QStringLiteral("windowminimize"), QStringLiteral("--sync"), frame})
+                 .isNull());
+    WAIT_UNTIL(m_quarvel->frameWindow().isEmpty() &&
+                   m_server->targets(minimised).contains(QStringLiteral("/visibility?4&hidden")),
+               kResultMs, QStringLiteral("the frame minimised, its page hidden; ") + state());
     const QString minimisedTitle = XDriver::windowName(frame);
     QVERIFY2(minimisedTitle.endsWith(u'[' + TestServer::pageTitle(4) + u']'),
              qPrintable(QStringLiteral("The minimised frame's title is '%1'").arg(minimisedTitle)));
     const qsizetype restored = m_server->mark();
     QVERIFY2(XDriver::activate(frame), "The window manager did not bring the frame back");
-    WAIT_UNTIL(showsPage(4) && m_server->targets(restored).contains(QStringLiteral("/shown?4")), kResultMs,
-               QStringLiteral("page 4 in the restored frame's title, and drawn; ") + state());
+    WAIT_UNTIL(showsPage(4) && m_server->targets(restored).contains(QStringLiteral("/shown?4")),
+               kResultMs, QStringLiteral("page 4 in the restored frame's title, and drawn; ") + state());
 
     // The pages open at exit are saved: one tab is left.
     XDriver::screenshot(QStringLiteral("root"), screenFile());
