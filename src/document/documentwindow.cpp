@@ -68,6 +68,8 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
     });
 
     connect(m_browser, &WebBrowser::beforeNavigate, this, &DocumentWindow::onBeforeNavigate);
+    connect(m_browser, &WebBrowser::locationChangedInPage, this,
+            &DocumentWindow::onLocationChangedInPage);
     connect(m_browser, &WebBrowser::progressChanged, this, &DocumentWindow::onProgressChanged);
     connect(m_browser, &WebBrowser::titleChanged, this, &DocumentWindow::onTitleChanged);
     connect(m_browser, &WebBrowser::statusTextChanged, this, &AbstractDocument::statusTextChanged);
@@ -345,6 +347,15 @@ void DocumentWindow::onBeforeNavigate(const QString &url, bool mainFrame, bool &
     m_requestPending = false;
     m_loadFailed = false;
     Q_EMIT addressChanged(m_loadText.isEmpty() ? url : m_loadText);
+}
+
+void DocumentWindow::onLocationChangedInPage(const QString &url)
+{
+    // Where the page is now shows as after its load: a text that failed to open is left.
+    m_loadText.clear();
+    m_loadFailed = false;
+    updatePopupRule();
+    Q_EMIT addressChanged(url);
 }
 
 void DocumentWindow::onProgressChanged(int progress, int progressMax)

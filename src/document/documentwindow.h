@@ -100,6 +100,7 @@ private:
     void unload();
     // The control's events.
     void onBeforeNavigate(const QString &url, bool mainFrame, bool &cancel);
+    void onLocationChangedInPage(const QString &url);
     void onProgressChanged(int progress, int progressMax);
     void onTitleChanged(const QString &text);
     void onSecureLockIconChanged(int state);

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -169,8 +170,11 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     case QWebEngineUrlRequestInfo::ResourceTypeSubFrame:
     case QWebEngineUrlRequestInfo::ResourceTypeUnknown:
         DownloadOrigins::shared().note(m_page, info.requestUrl());
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
+            // A redirect asks again, with the method it goes on with.
+            m_documentPosted = info.requestMethod() == "POST";
             emit PageRequestNotifier::instance().documentRequested(info.requestUrl());
+        }
         break;
     default:
         break;
@@ -197,7 +201,47 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     connect(m_certificates, &CertificateQuestions::loadRefused, this, &BrowserPage::loadRefused);
     connect(m_certificates, &CertificateQuestions::waitingChanged, this,
             &BrowserPage::certificateDoubtChanged);
+    // What the page shows once a load has ended: its answer, or the engine's error page for
+    // it; a load that stopped (or became a download) left the page as it was.
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            m_requests->forgetDocumentRequest();
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            if (!settings()->testAttribute(QWebEngineSettings::ErrorPageEnabled))
+                break;
+            Q_FALLTHROUGH();
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            m_showsAnswerToForm = m_requests->documentPosted();
+            break;
+        default:
+            break;
+        }
+    });
     PageRefusals::refuseAll(this);
+}
+
+bool BrowserPage::reloadPage(WebAction action)
+{
+    if (!m_showsAnswerToForm) {
+        triggerAction(action);
+        return true;
+    }
+    if (m_sendFormAgainQuestion)
+        return false;
+    QWidget *over = askOver();
+    if (!over)
+        return false;
+    QMessageBox *question = plainNoByDefaultQuestion(over, loadResString(14942));
+    question->setObjectName(QStringLiteral("sendFormAgainQuestion"));
+    connect(question, &QMessageBox::finished, this, [this, question, action] {
+        if (question->clickedButton() == question->button(QMessageBox::Yes))
+            triggerAction(action);
+    });
+    m_sendFormAgainQuestion = question;
+    question->show();
+    return false;
 }
 
 void BrowserPage::setOwner(QWidget *owner, NavigationCheck navigationRequested)

@@ -67,6 +67,12 @@ public:
     void setBlockMedia(bool block) { m_blockMedia = block; }
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
+    // Whether the page's last document request (a main frame's) sent a form's data (a POST);
+    // forgotten as the next load starts, which may come without a request (a page kept in
+    // memory shown again).
+    bool documentPosted() const { return m_documentPosted; }
+    void forgetDocumentRequest() { m_documentPosted = false; }
+
     // Whether the engine may open the address: anything but a local file, or a local file that
     // is a regular file or a folder (or a link to one), or nothing at all (the engine then says
     // it is not there). A named pipe, a device or a socket would hold the engine's open, and
@@ -76,6 +82,7 @@ public:
 private:
     QWebEnginePage *m_page; // the interceptor's parent
     std::atomic<bool> m_blockMedia{false};
+    std::atomic<bool> m_documentPosted{false};
 };
 
 // The engine page of a browser: it reports navigations and script links to its owner and answers
@@ -112,6 +119,15 @@ public:
     // The user takes the page somewhere (an address, Back, Forward): told before it goes.
     void noteUserNavigation() { Q_EMIT userNavigated(); }
 
+    // Whether the page shown is the answer to a form's data sent to its site (a POST): loading
+    // it again sends the data again.
+    bool showsAnswerToForm() const { return m_showsAnswerToForm; }
+    // Loads the page again (action: Reload or ReloadAndBypassCache) and returns true. The
+    // answer to a form loads again only once the user agrees to send the form again, which
+    // repeats whatever it did (an order, a payment): the question shows, one at a time, and
+    // false is returned.
+    bool reloadPage(WebAction action);
+
 signals:
     void userNavigated();
     // A script of the page asked for a new window without the user's click or key, and the
@@ -146,4 +162,6 @@ private:
     CertificateQuestions *m_certificates = nullptr;
     // A login was cancelled before the page had an owner: the load is repeated when it has one.
     bool m_reloadWhenOwned = false;
+    bool m_showsAnswerToForm = false;
+    QPointer<QWidget> m_sendFormAgainQuestion;
 };

@@ -173,7 +173,8 @@ void WebBrowser::usePage(BrowserPage *page)
         // The engine's own error and internal pages have addresses no user typed or can open.
         Q_EMIT statusTextChanged(isEngineInternalAddress(url) ? QString() : url);
     });
-    connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::updateSecure);
+    connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::onUrlChanged);
+    m_committedUrl = page->history()->currentItem().url();
     connect(page, &QWebEnginePage::windowCloseRequested, this, &WebBrowser::onPageCloseRequested);
     // The page's own print button (window.print()) prints as the menu's Print does. From the
     // event loop: the print dialog's loop does not run inside the engine's call.
@@ -256,9 +257,15 @@ bool WebBrowser::takePreparedPage(const QUrl &url)
 
 void WebBrowser::reload(int level)
 {
+    const auto action = level >= 3 ? QWebEnginePage::ReloadAndBypassCache : QWebEnginePage::Reload;
+    // The answer to a form loads again only once the user agrees to send the form again.
+    if (auto *browserPage = qobject_cast<BrowserPage *>(page())) {
+        if (!browserPage->reloadPage(action))
+            return;
+    } else {
+        page()->triggerAction(action);
+    }
     showPageEnded(false);
-    page()->triggerAction(level >= 3 ? QWebEnginePage::ReloadAndBypassCache
-                                     : QWebEnginePage::Reload);
 }
 
 void WebBrowser::setPageVisible(bool visible)
@@ -619,9 +626,22 @@ void WebBrowser::onLoadFinished(bool ok)
     replayPreparedLoad();
     m_loading = false;
     m_loadFailed = !ok;
+    m_committedUrl = page()->history()->currentItem().url();
     updateSecure();
     Q_EMIT progressChanged(-1, 0);
     Q_EMIT documentCompleted(page()->url().toString(), page()->title(), ok);
+}
+
+void WebBrowser::onUrlChanged(const QUrl &url)
+{
+    updateSecure();
+    // Without a load the page moved within itself. The address of a load that starts, or the
+    // page's own again after a load that did not go ahead, is not such a move: the page's
+    // history does not stand there yet, or stood there already.
+    if (m_loading || url == m_committedUrl || page()->history()->currentItem().url() != url)
+        return;
+    m_committedUrl = url;
+    Q_EMIT locationChangedInPage(url.toString());
 }
 
 void WebBrowser::updateSecure()

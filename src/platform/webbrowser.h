@@ -58,7 +58,8 @@ public:
     // Opens the address as it is; false for an empty one.
     bool navigate(const QUrl &url);
     // Level 0..3 as the control knew them; 3 (completely) bypasses the cache.
-    // A page whose process had ended loads again.
+    // A page whose process had ended loads again. The answer to a form asks first whether the
+    // form may be sent again (BrowserPage::reloadPage).
     void reload(int level = 0);
     // Also takes the page out of the full screen it asked for (Esc runs Stop).
     void stop();
@@ -147,6 +148,9 @@ signals:
     void newWindowRefused();
     // A completed main-frame load, with its final address and title (history feed).
     void documentCompleted(const QString &url, const QString &title, bool ok);
+    // The page moved within itself, without a load (an anchor, a script's history.pushState,
+    // Back or Forward between such places): it is at url now.
+    void locationChangedInPage(const QString &url);
     // The browser took over the page prepared at start: page() is another page now.
     void pageReplaced();
     // The page is about to ask the user something (a login, a certificate): the browser is to
@@ -177,6 +181,7 @@ private:
     void onLoadStarted();
     void onLoadProgress(int progress);
     void onLoadFinished(bool ok);
+    void onUrlChanged(const QUrl &url);
     void updateSecure();
     void onFullScreenRequested(QWebEngineFullScreenRequest request);
     // The page's process ended: the word in the page's place, out of full screen.
@@ -221,6 +226,8 @@ private:
     std::optional<Replay> m_replay;
     bool m_loading = false;
     bool m_loadFailed = false;
+    // Where the page's history stood when its last load ended, or it last moved within itself.
+    QUrl m_committedUrl;
     bool m_secure = false;
     // Why the page refused the load under way (its certificate), to say instead of the failure.
     QString m_refusal;

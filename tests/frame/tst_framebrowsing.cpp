@@ -1,4 +1,5 @@
 #include "mainwindowtest.h"
+#include "pagescript.h"
 
 // Browsing in the frame: tabs and their registry, typed addresses, the first page, the
 // shortcuts and gestures, the hand-over, popups, the window list and the status bar.
@@ -674,6 +675,52 @@ private slots:
 
     // An address that cannot be opened, typed and entered in the active tab or a new one:
     // the field keeps the text to be mended, and tab, window and frame keep a name.
+    // The address field follows the page where it moves within itself (an anchor, a script's
+    // pushState, Back and Forward between them), as it follows a load; what the user is typing
+    // in the field stays.
+    void addressFollowsThePageWithinItself()
+    {
+        store().write("General", "SaveDocumentOnExit", "False");
+        // Each click moves the page: to its anchor, then to a place of its script's. The engine
+        // lets Back and Forward stop only at places a user's click made.
+        m_server.setRoute(QStringLiteral("/long"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Long"), QStringLiteral(
+                              "<div style='height:3000px'></div><h2 id=end>End</h2>"
+                              "<div style='position:fixed;inset:0' onclick=\"location.hash ? "
+                              "history.pushState({}, '', '?step=' + ++clicks) : location.hash = 'end'\">"
+                              "</div><script>var clicks = 1</script>"))));
+        const QString page = m_server.url(QStringLiteral("/long"));
+        auto frame = makeFrame(page);
+        DocumentWindow *document = activeFrameDocument(*frame);
+        QVERIFY(document);
+        QTRY_COMPARE(document->locationName(), QStringLiteral("Long"));
+        QTRY_VERIFY(!isLoading(document));
+        AddressBar *address = frame->findChild<AddressBar *>();
+        auto *view = document->findChild<QWebEngineView *>();
+        QTRY_VERIFY(view->focusProxy());
+        QCOMPARE(address->addressText(), page);
+
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+        QTRY_COMPARE(address->addressText(), page + QStringLiteral("#end"));
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(50, 50));
+        QTRY_COMPARE(address->addressText(), page + QStringLiteral("?step=2"));
+        frame->findChild<CommandRegistry *>()->trigger("mnuNavigateBack");
+        QTRY_COMPARE(address->addressText(), page + QStringLiteral("#end"));
+        frame->findChild<CommandRegistry *>()->trigger("mnuNavigateForward");
+        QTRY_COMPARE(address->addressText(), page + QStringLiteral("?step=2"));
+        QCOMPARE(document->locationUrl(), page + QStringLiteral("?step=2"));
+        QCOMPARE(m_server.countSince(0, QStringLiteral("/long")), 1); // never loaded again
+
+        QLineEdit *field = address->comboBox()->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("typing"));
+        evaluateInPage(view->page(), QStringLiteral("history.pushState({}, '', '?step=3')"));
+        QTRY_COMPARE(document->locationUrl(), page + QStringLiteral("?step=3"));
+        QCOMPARE(address->addressText(), QStringLiteral("typing"));
+        frame->close();
+    }
+
     void failedLoadKeepsTypedTextAndNames_data()
     {
         QTest::addColumn<bool>("suppressErrors");

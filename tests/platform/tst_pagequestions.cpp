@@ -328,6 +328,79 @@ navigator.geolocation.getCurrentPosition(
         QCOMPARE(none.texts.size(), 0);
     }
 
+    // Refresh on the answer to a form asks first whether the form may be sent again, as it
+    // repeats what the form did; No sends nothing, Yes sends it again, and a second Refresh
+    // while the question is open brings no second one. The answer to a form that was
+    // redirected to a page of its own, and a page opened by its address, reload unasked.
+    void answerToAFormAsksBeforeItIsSentAgain()
+    {
+        const QString form = QStringLiteral(
+            "<form method=post action=%1><input name=order value=42></form>"
+            "<script>onload = () => document.forms[0].submit()</script>");
+        m_server.setRoute(QStringLiteral("/order"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Order"),
+                                                                       form.arg("/ordered"))));
+        m_server.setRoute(QStringLiteral("/ordered"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Ordered"))));
+        m_server.route(QStringLiteral("/ordered")).cacheControl = "max-age=600"; // Back shows it
+        m_server.setRoute(QStringLiteral("/orderThenSee"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Order"),
+                              form.arg("/redirect?to=/page%3Ftitle%3DSeen"))));
+        const auto posts = [this](qsizetype from) {
+            int count = 0;
+            for (qsizetype i = from; i < m_server.log().size(); ++i)
+                count += m_server.log()[i].method == "POST" ? 1 : 0;
+            return count;
+        };
+
+        ShownBrowser shown;
+        const qsizetype start = m_server.mark();
+        shown.browser.navigate(m_server.url(QStringLiteral("/order")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Ordered"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+        QCOMPARE(posts(start), 1);
+        {
+            QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Escape)});
+            shown.browser.reload();
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, kWaitMs);
+            QVERIFY2(answerer.texts.value(0).contains(loadResString(14942)),
+                     qPrintable(answerer.texts.value(0)));
+            // Nothing was sent: the next request the server gets is the next page's.
+            const qsizetype after = m_server.mark();
+            shown.browser.navigate(m_server.page(QStringLiteral("Next")));
+            QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Next"), kWaitMs);
+            QCOMPARE(m_server.pathsSince(after).value(0), QStringLiteral("/page?title=Next"));
+            QCOMPARE(posts(start), 1);
+        }
+        shown.browser.goBack();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Ordered"), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+        {
+            const qsizetype before = m_server.mark();
+            QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
+            shown.browser.reload();
+            shown.browser.reload(3);
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.countSince(before, QStringLiteral("/ordered")), 1,
+                                      kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+            QCOMPARE(answerer.texts.size(), 1);
+            QCOMPARE(m_server.log().at(before).method, QByteArray("POST"));
+        }
+        QuestionAnswerer none(m_server, {});
+        for (const QString &path : {QStringLiteral("/orderThenSee"), QStringLiteral("/page?title=Plain")}) {
+            shown.browser.navigate(m_server.url(path));
+            const QString title = path.startsWith(QLatin1String("/order")) ? QStringLiteral("Seen")
+                                                                           : QStringLiteral("Plain");
+            QTRY_COMPARE_WITH_TIMEOUT(shown.title(), title, kWaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+            const qsizetype before = m_server.mark();
+            shown.browser.reload();
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.pathsSince(before).size(), 1, kWaitMs);
+            QCOMPARE(m_server.log().at(before).method, QByteArray("GET"));
+        }
+        QCOMPARE(none.texts.size(), 0);
+    }
+
     // A page's copy button writes the clipboard, as in other browsers; reading it stays
     // refused.
     void pageWritesTheClipboardButDoesNotReadIt()
