@@ -14,6 +14,8 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -315,11 +317,28 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
 
 void BrowserPage::javaScriptAlert(const QUrl &, const QString &message)
 {
-    plainMessageBox(m_owner, QMessageBox::Information, loadResString(100), message);
+    plainMessageBox(askOver(), QMessageBox::Information, loadResString(100), message);
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl &, const QString &message)
 {
-    return plainMessageBox(m_owner, QMessageBox::Question, loadResString(100), message,
+    return plainMessageBox(askOver(), QMessageBox::Question, loadResString(100), message,
                            QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &message,
+                                   const QString &defaultValue, QString *result)
+{
+    QInputDialog prompt(askOver());
+    prompt.setWindowTitle(loadResString(100));
+    // The page's text as it is: no markup, and an "&" is no shortcut letter of the field.
+    prompt.setLabelText(QString(message).replace(u'&', QLatin1String("&&")));
+    if (auto *label = prompt.findChild<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+    prompt.setTextValue(defaultValue);
+    if (prompt.exec() != QDialog::Accepted)
+        return false;
+    if (result)
+        *result = prompt.textValue();
+    return true;
 }

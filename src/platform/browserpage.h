@@ -145,9 +145,12 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int line, const QString &source) override;
-    // A page's message boxes carry the application's title.
+    // A page's message boxes carry the application's title. Like every question of a page's,
+    // they bring its owner to the front first (questionComing).
     void javaScriptAlert(const QUrl &, const QString &message) override;
     bool javaScriptConfirm(const QUrl &, const QString &message) override;
+    bool javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue,
+                          QString *result) override;
 
 private:
     bool hasOwner() const { return m_owner && m_navigationRequested; }

@@ -1,5 +1,6 @@
 #include "mainwindowtest.h"
 #include "pagescript.h"
+#include <QLabel>
 
 // Browsing in the frame: tabs and their registry, typed addresses, the first page, the
 // shortcuts and gestures, the hand-over, popups, the window list and the status bar.
@@ -128,7 +129,17 @@ private slots:
                 QuestionAnswerer::login(name, password)(question);
             };
         };
-        QuestionAnswerer answerer(server, {loginInFront("ann", "secret"), loginInFront("bob", "other")});
+        QStringList boxTitles;
+        QList<Qt::TextFormat> textFormats;
+        const auto enterInFront = [&](QWidget *question) {
+            frontWhenAsked.append(asked->findChild<DocumentArea *>()->activeDocument());
+            boxTitles.append(question->windowTitle());
+            for (QLabel *label : question->findChildren<QLabel *>())
+                textFormats.append(label->textFormat());
+            QTest::keyClick(question, Qt::Key_Return);
+        };
+        QuestionAnswerer answerer(server, {loginInFront("ann", "secret"), loginInFront("bob", "other"),
+                                           enterInFront, enterInFront});
         auto frame = makeFrame(start);
         asked = frame.get();
         QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"Private page"}), 20000);
@@ -142,6 +153,25 @@ private slots:
         QCOMPARE(frontWhenAsked, QList<AbstractDocument *>({documentAt(*frame, 1), documentAt(*frame, 1)}));
         QCOMPARE(documentsAfterCtrlN, QList<int>({1, 2}));
         QCOMPARE(frame->findChild<DocumentArea *>()->documentCount(), 2);
+
+        // The page's own message boxes too: an alert and a prompt of the covered tab.
+        QWebEnginePage *first = documentAt(*frame, 1)->findChild<WebBrowser *>()->page();
+        for (const QString &script : {QStringLiteral("alert('Asked by the first page')"),
+                                      QStringLiteral("document.title = prompt('<b>Name</b> & role?', 'Ann & <i>Bob</i>')")}) {
+            frame->findChild<DocumentArea *>()->bringToFront(documentAt(*frame, 2));
+            QTRY_COMPARE(activeFrameDocument(*frame), documentAt(*frame, 2));
+            const qsizetype asks = answerer.texts.size();
+            first->runJavaScript(script);
+            QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), asks + 1, 20000);
+        }
+        // The prompt's answer is the text in its field, which began as the page gave it.
+        QTRY_COMPARE(documentAt(*frame, 1)->locationName(), QStringLiteral("Ann & <i>Bob</i>"));
+        QCOMPARE(frontWhenAsked, QList<AbstractDocument *>(4, documentAt(*frame, 1)));
+        QCOMPARE(boxTitles, QStringList(2, loadResString(100)));
+        // Shown as the page wrote it: plain text, its "&" doubled as the field's label shows one.
+        QVERIFY2(answerer.texts.last().contains(QLatin1String("<b>Name</b> && role?")),
+                 qPrintable(answerer.texts.last()));
+        QVERIFY(!textFormats.contains(Qt::RichText) && textFormats.contains(Qt::PlainText));
         frame->close();
     }
 
