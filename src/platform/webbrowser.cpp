@@ -46,6 +46,8 @@ namespace {
 constexpr double kZoomFactors[] = {0.75, 0.9, 1.0, 1.2, 1.5};
 // "%1 could not be opened."
 constexpr int kLoadFailedText = 14906;
+// "%1: the site answered with error %2."
+constexpr int kErrorAnswerText = 14943;
 // What shows in place of a page whose process ended.
 constexpr int kPageEndedText = 14940;
 // "No program on this computer opens %1."
@@ -153,11 +155,17 @@ void WebBrowser::usePage(BrowserPage *page)
     connect(page, &QWebEnginePage::loadProgress, this, &WebBrowser::onLoadProgress);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         // Without the engine's error page the page stays as it was; the status text tells why.
-        // A load that was stopped or became a download ends stopped, not failed.
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_loadErrorsSuppressed)
-            Q_EMIT statusTextChanged(m_refusal.isEmpty()
-                                         ? loadResString(kLoadFailedText).arg(info.url().toDisplayString())
-                                         : m_refusal);
+        // A load that was stopped or became a download ends stopped, not failed. A site that
+        // answered with an error status did answer: its own page for it shows.
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_loadErrorsSuppressed) {
+            const QString address = info.url().toDisplayString();
+            if (!m_refusal.isEmpty())
+                Q_EMIT statusTextChanged(m_refusal);
+            else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+                Q_EMIT statusTextChanged(loadResString(kErrorAnswerText).arg(address).arg(info.errorCode()));
+            else
+                Q_EMIT statusTextChanged(loadResString(kLoadFailedText).arg(address));
+        }
         if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && m_newWindowWaiting)
             m_newWindowStoppedAt = info.url();
     });

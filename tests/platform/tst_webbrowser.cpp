@@ -1,3 +1,4 @@
+#include "core/strings.h"
 #include "platform/browserpage.h"
 #include "platform/desktoplauncher.h"
 #include "platform/webbrowser.h"
@@ -165,6 +166,27 @@ private slots:
         evaluateInPage(browser.page(), QStringLiteral("document.getElementById('l').click(); true"));
         QVERIFY(loaded.wait(10000));
         QCOMPARE(loaded.last().at(0).toBool(), false);
+    }
+
+    // A site's answer with an error status is its page for the error: with the engine's error
+    // page off, the status text says what the site answered, not that nothing opened.
+    void errorAnswerIsTheSitesOwnPage()
+    {
+        m_server.setRoute(QStringLiteral("/gone"),
+                          TestServer::Route("404 Not Found", TestServer::html(QStringLiteral("Not here"))));
+        WebBrowser browser;
+        browser.setLoadErrorsSuppressed(true);
+        QSignalSpy status(&browser, &WebBrowser::statusTextChanged);
+        QSignalSpy loaded(browser.page(), &QWebEnginePage::loadFinished);
+        const QString gone = m_server.url(QStringLiteral("/gone"));
+        QVERIFY(browser.navigate(gone));
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(browser.page()->title(), QStringLiteral("Not here"));
+        QStringList said;
+        for (const QList<QVariant> &args : std::as_const(status))
+            said.append(args.at(0).toString());
+        QVERIFY2(said.contains(loadResString(14943).arg(gone).arg(404)), qPrintable(said.join(u'|')));
+        QVERIFY2(!said.contains(loadResString(14906).arg(gone)), qPrintable(said.join(u'|')));
     }
 
     // A page still waiting for its first answer stands for the address it was asked for: what
