@@ -119,9 +119,6 @@ public:
     // The user takes the page somewhere (an address, Back, Forward): told before it goes.
     void noteUserNavigation() { Q_EMIT userNavigated(); }
 
-    // Whether the page shown is the answer to a form's data sent to its site (a POST): loading
-    // it again sends the data again.
-    bool showsAnswerToForm() const { return m_showsAnswerToForm; }
     // Loads the page again (action: Reload or ReloadAndBypassCache) and returns true. The
     // answer to a form loads again only once the user agrees to send the form again, which
     // repeats whatever it did (an order, a payment): the question shows, one at a time, and
@@ -165,6 +162,8 @@ private:
     CertificateQuestions *m_certificates = nullptr;
     // A login was cancelled before the page had an owner: the load is repeated when it has one.
     bool m_reloadWhenOwned = false;
+    // The page shown is the answer to a form's data sent to its site (a POST): loading it again
+    // sends the data again.
     bool m_showsAnswerToForm = false;
     QPointer<QWidget> m_sendFormAgainQuestion;
 };

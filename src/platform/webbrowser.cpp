@@ -162,7 +162,8 @@ void WebBrowser::usePage(BrowserPage *page)
             if (!m_refusal.isEmpty())
                 Q_EMIT statusTextChanged(m_refusal);
             else if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
-                Q_EMIT statusTextChanged(loadResString(kErrorAnswerText).arg(address).arg(info.errorCode()));
+                Q_EMIT statusTextChanged(
+                    loadResString(kErrorAnswerText).arg(address).arg(info.errorCode()));
             else
                 Q_EMIT statusTextChanged(loadResString(kLoadFailedText).arg(address));
         }

@@ -664,7 +664,8 @@ void TestDesktop::tabs()
     const qsizetype restored = m_server->mark();
     QVERIFY2(XDriver::activate(frame), "The window manager did not bring the frame back");
     WAIT_UNTIL(showsPage(4) && m_server->targets(restored).contains(QStringLiteral("/shown?4")),
-               kResultMs, QStringLiteral("page 4 in the restored frame's title, and drawn; ") + state());
+               kResultMs,
+               QStringLiteral("page 4 in the restored frame's title, and drawn; ") + state());
 
     // The pages open at exit are saved: one tab is left.
     XDriver::screenshot(QStringLiteral("root"), screenFile());

@@ -138,8 +138,9 @@ private slots:
                 textFormats.append(label->textFormat());
             QTest::keyClick(question, Qt::Key_Return);
         };
-        QuestionAnswerer answerer(server, {loginInFront("ann", "secret"), loginInFront("bob", "other"),
-                                           enterInFront, enterInFront});
+        QuestionAnswerer answerer(server,
+                                  {loginInFront("ann", "secret"), loginInFront("bob", "other"),
+                                   enterInFront, enterInFront});
         auto frame = makeFrame(start);
         asked = frame.get();
         QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"Private page"}), 20000);
@@ -156,8 +157,10 @@ private slots:
 
         // The page's own message boxes too: an alert and a prompt of the covered tab.
         QWebEnginePage *first = documentAt(*frame, 1)->findChild<WebBrowser *>()->page();
-        for (const QString &script : {QStringLiteral("alert('Asked by the first page')"),
-                                      QStringLiteral("document.title = prompt('<b>Name</b> & role?', 'Ann & <i>Bob</i>')")}) {
+        for (const QString &script :
+             {QStringLiteral("alert('Asked by the first page')"),
+              QStringLiteral(
+                  "document.title = prompt('<b>Name</b> & role?', 'Ann & <i>Bob</i>')")}) {
             frame->findChild<DocumentArea *>()->bringToFront(documentAt(*frame, 2));
             QTRY_COMPARE(activeFrameDocument(*frame), documentAt(*frame, 2));
             const qsizetype asks = answerer.texts.size();
@@ -713,12 +716,17 @@ private slots:
         store().write("General", "SaveDocumentOnExit", "False");
         // Each click moves the page: to its anchor, then to a place of its script's. The engine
         // lets Back and Forward stop only at places a user's click made.
-        m_server.setRoute(QStringLiteral("/long"),
-                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Long"), QStringLiteral(
-                              "<div style='height:3000px'></div><h2 id=end>End</h2>"
-                              "<div style='position:fixed;inset:0' onclick=\"location.hash ? "
-                              "history.pushState({}, '', '?step=' + ++clicks) : location.hash = 'end'\">"
-                              "</div><script>var clicks = 1</script>"))));
+        m_server.setRoute(
+            QStringLiteral("/long"),
+            TestServer::Route(
+                "200 OK",
+                TestServer::html(
+                    QStringLiteral("Long"),
+                    QStringLiteral(
+                        "<div style='height:3000px'></div><h2 id=end>End</h2>"
+                        "<div style='position:fixed;inset:0' onclick=\"location.hash ? "
+                        "history.pushState({}, '', '?step=' + ++clicks) : location.hash = 'end'\">"
+                        "</div><script>var clicks = 1</script>"))));
         const QString page = m_server.url(QStringLiteral("/long"));
         auto frame = makeFrame(page);
         DocumentWindow *document = activeFrameDocument(*frame);

@@ -334,18 +334,20 @@ navigator.geolocation.getCurrentPosition(
     // redirected to a page of its own, and a page opened by its address, reload unasked.
     void answerToAFormAsksBeforeItIsSentAgain()
     {
-        const QString form = QStringLiteral(
-            "<form method=post action=%1><input name=order value=42></form>"
-            "<script>onload = () => document.forms[0].submit()</script>");
+        const QString form =
+            QStringLiteral("<form method=post action=%1><input name=order value=42></form>"
+                           "<script>onload = () => document.forms[0].submit()</script>");
         m_server.setRoute(QStringLiteral("/order"),
                           TestServer::Route("200 OK", TestServer::html(QStringLiteral("Order"),
                                                                        form.arg("/ordered"))));
         m_server.setRoute(QStringLiteral("/ordered"),
                           TestServer::Route("200 OK", TestServer::html(QStringLiteral("Ordered"))));
         m_server.route(QStringLiteral("/ordered")).cacheControl = "max-age=600"; // Back shows it
-        m_server.setRoute(QStringLiteral("/orderThenSee"),
-                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Order"),
-                              form.arg("/redirect?to=/page%3Ftitle%3DSeen"))));
+        m_server.setRoute(
+            QStringLiteral("/orderThenSee"),
+            TestServer::Route("200 OK",
+                              TestServer::html(QStringLiteral("Order"),
+                                               form.arg("/redirect?to=/page%3Ftitle%3DSeen"))));
         const auto posts = [this](qsizetype from) {
             int count = 0;
             for (qsizetype i = from; i < m_server.log().size(); ++i)
@@ -377,7 +379,8 @@ navigator.geolocation.getCurrentPosition(
         QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
         {
             const qsizetype before = m_server.mark();
-            QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
+            QuestionAnswerer answerer(m_server,
+                                      {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
             shown.browser.reload();
             shown.browser.reload(3);
             QTRY_COMPARE_WITH_TIMEOUT(m_server.countSince(before, QStringLiteral("/ordered")), 1,
@@ -387,10 +390,12 @@ navigator.geolocation.getCurrentPosition(
             QCOMPARE(m_server.log().at(before).method, QByteArray("POST"));
         }
         QuestionAnswerer none(m_server, {});
-        for (const QString &path : {QStringLiteral("/orderThenSee"), QStringLiteral("/page?title=Plain")}) {
+        for (const QString &path :
+             {QStringLiteral("/orderThenSee"), QStringLiteral("/page?title=Plain")}) {
             shown.browser.navigate(m_server.url(path));
-            const QString title = path.startsWith(QLatin1String("/order")) ? QStringLiteral("Seen")
-                                                                           : QStringLiteral("Plain");
+            const QString title = path.startsWith(QLatin1String("/order"))
+                                      ? QStringLiteral("Seen")
+                                      : QStringLiteral("Plain");
             QTRY_COMPARE_WITH_TIMEOUT(shown.title(), title, kWaitMs);
             QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
             const qsizetype before = m_server.mark();

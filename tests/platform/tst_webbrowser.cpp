@@ -172,8 +172,9 @@ private slots:
     // page off, the status text says what the site answered, not that nothing opened.
     void errorAnswerIsTheSitesOwnPage()
     {
-        m_server.setRoute(QStringLiteral("/gone"),
-                          TestServer::Route("404 Not Found", TestServer::html(QStringLiteral("Not here"))));
+        m_server.setRoute(
+            QStringLiteral("/gone"),
+            TestServer::Route("404 Not Found", TestServer::html(QStringLiteral("Not here"))));
         WebBrowser browser;
         browser.setLoadErrorsSuppressed(true);
         QSignalSpy status(&browser, &WebBrowser::statusTextChanged);
@@ -185,7 +186,8 @@ private slots:
         QStringList said;
         for (const QList<QVariant> &args : std::as_const(status))
             said.append(args.at(0).toString());
-        QVERIFY2(said.contains(loadResString(14943).arg(gone).arg(404)), qPrintable(said.join(u'|')));
+        QVERIFY2(said.contains(loadResString(14943).arg(gone).arg(404)),
+                 qPrintable(said.join(u'|')));
         QVERIFY2(!said.contains(loadResString(14906).arg(gone)), qPrintable(said.join(u'|')));
     }
 
