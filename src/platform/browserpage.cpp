@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -174,6 +175,7 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
         DownloadOrigins::shared().note(m_page, info.requestUrl());
         if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame) {
             // A redirect asks again, with the method it goes on with.
+            m_documentUrl = info.requestUrl();
             m_documentPosted = info.requestMethod() == "POST";
             emit PageRequestNotifier::instance().documentRequested(info.requestUrl());
         }
@@ -181,6 +183,13 @@ void PageRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
     default:
         break;
     }
+}
+
+std::optional<bool> PageRequestInterceptor::documentPosted(const QUrl &url) const
+{
+    if (url != m_documentUrl)
+        return std::nullopt;
+    return m_documentPosted;
 }
 
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
@@ -207,21 +216,34 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     // it; a load that stopped (or became a download) left the page as it was.
     connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            m_requests->forgetDocumentRequest();
-            break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
             if (!settings()->testAttribute(QWebEngineSettings::ErrorPageEnabled))
                 break;
             Q_FALLTHROUGH();
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            m_showsAnswerToForm = m_requests->documentPosted();
+            noteFormAnswer(info.url());
             break;
         default:
             break;
         }
     });
     PageRefusals::refuseAll(this);
+}
+
+void BrowserPage::noteFormAnswer(const QUrl &url)
+{
+    // The load's report may come after the next load's request (the engine tells of loads
+    // from its event loop), so the request is known by its address.
+    const int place = history()->currentItemIndex();
+    const std::optional<bool> posted = m_requests->documentPosted(url);
+    if (!posted)
+        m_showsAnswerToForm = m_formAnswers.value(place) == url;
+    else if (*posted)
+        m_formAnswers.insert(place, url);
+    else
+        m_formAnswers.remove(place);
+    if (posted)
+        m_showsAnswerToForm = *posted;
 }
 
 bool BrowserPage::reloadPage(WebAction action)

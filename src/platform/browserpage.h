@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class CertificateQuestions;
 class LoginQuestions;
@@ -67,11 +70,10 @@ public:
     void setBlockMedia(bool block) { m_blockMedia = block; }
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
-    // Whether the page's last document request (a main frame's) sent a form's data (a POST);
-    // forgotten as the next load starts, which may come without a request (a page kept in
-    // memory shown again).
-    bool documentPosted() const { return m_documentPosted; }
-    void forgetDocumentRequest() { m_documentPosted = false; }
+    // Whether the page's last document request (a main frame's) sent a form's data (a POST),
+    // if it was for url; nothing when it was for another address (a page shown again without
+    // a request, kept in memory).
+    std::optional<bool> documentPosted(const QUrl &url) const;
 
     // Whether the engine may open the address: anything but a local file, or a local file that
     // is a regular file or a folder (or a link to one), or nothing at all (the engine then says
@@ -82,7 +84,9 @@ public:
 private:
     QWebEnginePage *m_page; // the interceptor's parent
     std::atomic<bool> m_blockMedia{false};
-    std::atomic<bool> m_documentPosted{false};
+    // Written and read on the interface thread, where the engine asks.
+    QUrl m_documentUrl;
+    bool m_documentPosted = false;
 };
 
 // The engine page of a browser: it reports navigations and script links to its owner and answers
@@ -153,6 +157,8 @@ private:
     bool hasOwner() const { return m_owner && m_navigationRequested; }
     // The owner, once told a question comes; null while there is none.
     QWidget *askOver();
+    // A load of url ended with a page shown: whether it is the answer to a form.
+    void noteFormAnswer(const QUrl &url);
 
     QPointer<QWidget> m_owner;
     NavigationCheck m_navigationRequested;
@@ -165,5 +171,8 @@ private:
     // The page shown is the answer to a form's data sent to its site (a POST): loading it again
     // sends the data again.
     bool m_showsAnswerToForm = false;
+    // The places of the page's history (their index) that are such answers, with their address:
+    // a place shown again without a request is one of them if it is still there.
+    QHash<int, QUrl> m_formAnswers;
     QPointer<QWidget> m_sendFormAgainQuestion;
 };
