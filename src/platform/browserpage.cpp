@@ -6,13 +6,16 @@
 #include "loginquestions.h"
 #include "pagerefusals.h"
 
+#include "core/filedialogfolder.h"
 #include "core/paths.h"
-#include "core/userfile.h"
 #include "core/strings.h"
+#include "core/uploadfiletypes.h"
+#include "core/userfile.h"
 #include "widgets/plainmessagebox.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
@@ -363,4 +366,26 @@ bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &message,
     if (result)
         *result = prompt.textValue();
     return true;
+}
+
+QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                     const QStringList &acceptedMimeTypes)
+{
+    if (mode != FileSelectOpen && mode != FileSelectOpenMultiple)
+        return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    QWidget *over = askOver();
+    const QString filters =
+        UploadFileTypes::nameFilters(acceptedMimeTypes, loadResString(14944), loadResString(14945))
+            .join(QLatin1String(";;"));
+    const QString start = FileDialogFolder::startFolder();
+    QStringList chosen;
+    if (mode == FileSelectOpenMultiple) {
+        chosen = QFileDialog::getOpenFileNames(over, QString(), start, filters);
+    } else if (const QString file = QFileDialog::getOpenFileName(over, QString(), start, filters);
+               !file.isEmpty()) {
+        chosen.append(file);
+    }
+    if (!chosen.isEmpty())
+        FileDialogFolder::remember(chosen.first());
+    return chosen;
 }

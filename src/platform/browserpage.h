@@ -152,6 +152,11 @@ protected:
     bool javaScriptConfirm(const QUrl &, const QString &message) override;
     bool javaScriptPrompt(const QUrl &, const QString &message, const QString &defaultValue,
                           QString *result) override;
+    // A page's upload field: the file dialog starts where the program's dialogs start (the
+    // folder last chosen in, else the download folder), offers the types the field accepts
+    // first and every file next, and the folder chosen in is remembered.
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                            const QStringList &acceptedMimeTypes) override;
 
 private:
     bool hasOwner() const { return m_owner && m_navigationRequested; }

@@ -1,3 +1,4 @@
+#include "core/filedialogfolder.h"
 #include "core/strings.h"
 #include "platform/loginquestions.h"
 #include "platform/webbrowser.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QAuthenticator>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QPrintDialog>
@@ -440,6 +442,55 @@ navigator.geolocation.getCurrentPosition(
         }, kWaitMs));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("written"), kWaitMs);
         QTRY_COMPARE(QApplication::clipboard()->text(), QStringLiteral("copied by the page"));
+    }
+
+    // A page's upload field: the file dialog starts in the folder the program's dialogs start
+    // in, offers the field's types and then every file, and the folder chosen in is the next
+    // dialog's start.
+    void uploadFieldChoosesWhereTheDialogsStart()
+    {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("picked")));
+        const QString upload = home.filePath(QStringLiteral("picked/upload.txt"));
+        QFile file(upload);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("text") == 4);
+        file.close();
+        FileDialogFolder::remember(home.filePath(QStringLiteral("earlier.html")));
+        m_server.setRoute(QStringLiteral("/upload"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Upload"),
+                                                                       QStringLiteral(R"html(
+<input type=file accept=".txt" style="position:fixed;left:0;top:0;width:100%;height:100%"
+    onchange="document.title = this.files.length + ' ' + this.files[0].name">)html"))));
+        ShownBrowser shown;
+        shown.browser.navigate(m_server.url(QStringLiteral("/upload")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Upload"), kWaitMs);
+
+        QString startedIn;
+        QStringList filters;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !startedIn.isNull())
+                return;
+            startedIn = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            dialog->selectFile(upload);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        answer.start(20);
+        auto *view = shown.browser.findChild<QWebEngineView *>();
+        QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), kWaitMs);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+                return QTest::qWaitFor([&] { return !startedIn.isNull(); }, 2000);
+            },
+            kWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("1 upload.txt"), kWaitMs);
+        QCOMPARE(startedIn, QDir(home.path()).absolutePath());
+        QCOMPARE(filters, QStringList({loadResString(14944) + QStringLiteral(" (*.txt)"),
+                                       loadResString(14945) + QStringLiteral(" (*)")}));
+        QCOMPARE(FileDialogFolder::startFolder(), QFileInfo(upload).absolutePath());
     }
 
     // The page's own print button (window.print()) opens the print dialog over its browser, as
