@@ -378,10 +378,14 @@ QStringList BrowserPage::chooseFiles(FileSelectionMode mode, const QStringList &
         UploadFileTypes::nameFilters(acceptedMimeTypes, loadResString(14944), loadResString(14945))
             .join(QLatin1String(";;"));
     const QString start = FileDialogFolder::startFolder();
+    // A kind of file ("image/*") has many patterns: the list shows the filter's name alone.
+    const auto patternsHidden = QFileDialog::HideNameFilterDetails;
     QStringList chosen;
     if (mode == FileSelectOpenMultiple) {
-        chosen = QFileDialog::getOpenFileNames(over, QString(), start, filters);
-    } else if (const QString file = QFileDialog::getOpenFileName(over, QString(), start, filters);
+        chosen =
+            QFileDialog::getOpenFileNames(over, QString(), start, filters, nullptr, patternsHidden);
+    } else if (const QString file = QFileDialog::getOpenFileName(over, QString(), start, filters,
+                                                                 nullptr, patternsHidden);
                !file.isEmpty()) {
         chosen.append(file);
     }
