@@ -14,6 +14,7 @@
 #include <QNetworkProxy>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
@@ -358,10 +359,21 @@ navigator.geolocation.getCurrentPosition(
         };
 
         ShownBrowser shown;
+        // The page of the path has loaded and shows its title (the engine may tell of the load
+        // after the title shows, or after the next load's request).
+        QString lastLoaded; // the path of the last load that succeeded, until the next starts
+        connect(shown.browser.page(), &QWebEnginePage::loadingChanged, this,
+                [&](const QWebEngineLoadingInfo &info) {
+                    const bool done = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+                    lastLoaded = done ? info.url().path() : QString();
+                });
+        const auto loaded = [&](const QString &path, const QString &title) {
+            return QTest::qWaitFor([&] { return lastLoaded == path && shown.title() == title; },
+                                   kWaitMs);
+        };
         const qsizetype start = m_server.mark();
         shown.browser.navigate(m_server.url(QStringLiteral("/order")));
-        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Ordered"), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+        QVERIFY(loaded(QStringLiteral("/ordered"), QStringLiteral("Ordered")));
         QCOMPARE(posts(start), 1);
         {
             QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Escape)});
@@ -376,9 +388,9 @@ navigator.geolocation.getCurrentPosition(
             QCOMPARE(m_server.pathsSince(after).value(0), QStringLiteral("/page?title=Next"));
             QCOMPARE(posts(start), 1);
         }
+        lastLoaded.clear();
         shown.browser.goBack();
-        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Ordered"), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+        QVERIFY(loaded(QStringLiteral("/ordered"), QStringLiteral("Ordered")));
         {
             const qsizetype before = m_server.mark();
             QuestionAnswerer answerer(m_server,
@@ -394,12 +406,12 @@ navigator.geolocation.getCurrentPosition(
         QuestionAnswerer none(m_server, {});
         for (const QString &path :
              {QStringLiteral("/orderThenSee"), QStringLiteral("/page?title=Plain")}) {
+            lastLoaded.clear();
             shown.browser.navigate(m_server.url(path));
             const QString title = path.startsWith(QLatin1String("/order"))
                                       ? QStringLiteral("Seen")
                                       : QStringLiteral("Plain");
-            QTRY_COMPARE_WITH_TIMEOUT(shown.title(), title, kWaitMs);
-            QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+            QVERIFY(loaded(QStringLiteral("/page"), title));
             const qsizetype before = m_server.mark();
             shown.browser.reload();
             QTRY_COMPARE_WITH_TIMEOUT(m_server.pathsSince(before).size(), 1, kWaitMs);
