@@ -1,32 +1,30 @@
 #include "uploadfiletypes.h"
 
 #include <QMimeDatabase>
-#include <QSet>
 
 namespace UploadFileTypes {
 
 QStringList patterns(const QStringList &accepted)
 {
     QMimeDatabase mimes;
-    QSet<QString> found;
+    QStringList found;
     for (const QString &entry : accepted) {
         const QString type = entry.trimmed().toLower();
         if (type.startsWith(u'.') && type.size() > 1) {
-            found.insert(u'*' + type);
+            found.append(u'*' + type);
         } else if (type.endsWith(QLatin1String("/*"))) {
             const QString kind = type.chopped(1);
             for (const QMimeType &mime : mimes.allMimeTypes()) {
                 if (mime.name().startsWith(kind))
-                    found.unite(
-                        QSet<QString>(mime.globPatterns().cbegin(), mime.globPatterns().cend()));
+                    found.append(mime.globPatterns());
             }
         } else if (const QMimeType mime = mimes.mimeTypeForName(type); mime.isValid()) {
-            found.unite(QSet<QString>(mime.globPatterns().cbegin(), mime.globPatterns().cend()));
+            found.append(mime.globPatterns());
         }
     }
-    QStringList sorted(found.cbegin(), found.cend());
-    sorted.sort();
-    return sorted;
+    found.sort();
+    found.removeDuplicates();
+    return found;
 }
 
 QStringList nameFilters(const QStringList &accepted, const QString &acceptedName,
