@@ -4,6 +4,7 @@
 #include "desktoplauncher.h"
 #include "certificatequestions.h"
 #include "pageprinter.h"
+#include "pageprintrequests.h"
 #include "preparedpage.h"
 #include "typedaddress.h"
 #include "core/downloadfilename.h"
@@ -115,6 +116,11 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
             Q_EMIT statusTextChanged(loadResString(kNoProgramText).arg(url.toDisplayString()));
     });
 
+    m_pagePrints = new PagePrintRequests([this] { return printer(); }, this);
+    connect(m_pagePrints, &PagePrintRequests::frontRequested, this, &WebBrowser::frontRequested);
+    connect(m_pagePrints, &PagePrintRequests::closeRequested, this,
+            &WebBrowser::windowCloseRequested);
+
     auto *page = new BrowserPage(sharedProfile(), m_view);
     usePage(page);
 }
@@ -184,10 +190,12 @@ void WebBrowser::usePage(BrowserPage *page)
     });
     connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::onUrlChanged);
     m_committedUrl = page->history()->currentItem().url();
-    connect(page, &QWebEnginePage::windowCloseRequested, this, &WebBrowser::onPageCloseRequested);
+    connect(page, &QWebEnginePage::windowCloseRequested, m_pagePrints,
+            &PagePrintRequests::onCloseRequested);
     // The page's own print button (window.print()) prints as the menu's Print does. From the
     // event loop: the print dialog's loop does not run inside the engine's call.
-    connect(page, &QWebEnginePage::printRequested, this, &WebBrowser::onPagePrintRequested);
+    connect(page, &QWebEnginePage::printRequested, m_pagePrints,
+            &PagePrintRequests::onPrintRequested);
     connect(page, &QWebEnginePage::findTextFinished, this,
             [this](const QWebEngineFindTextResult &result) {
                 Q_EMIT findFinished(result.activeMatch(), result.numberOfMatches());
@@ -429,56 +437,13 @@ bool WebBrowser::setDownloadControl(int flags)
     return true;
 }
 
-void WebBrowser::onPagePrintRequested()
-{
-    // One print at a time: what a page asks while its print is asked for or runs, or while
-    // another print of the program runs, is dropped, so a page that asks again and again stacks
-    // no dialogs and no messages.
-    if (m_pagePrintPending || PagePrinter::isBusy())
-        return;
-    m_pagePrintPending = true;
-    QMetaObject::invokeMethod(this, &WebBrowser::printForPage, Qt::QueuedConnection);
-}
-
-void WebBrowser::printForPage()
-{
-    Q_EMIT frontRequested();
-    PagePrinter *pagePrinter = printer();
-    QPointer<WebBrowser> self(this);
-    pagePrinter->print();
-    // Refused (another print began meanwhile) or over at once: nothing runs.
-    if (self && !pagePrinter->isRunning())
-        onPagePrintFinished();
-}
-
-void WebBrowser::onPagePrintFinished()
-{
-    if (!m_pagePrintPending)
-        return;
-    m_pagePrintPending = false;
-    if (m_closeAfterPrint) {
-        m_closeAfterPrint = false;
-        Q_EMIT windowCloseRequested();
-    }
-}
-
-void WebBrowser::onPageCloseRequested()
-{
-    // "print(); close();" (a receipt's window): the engine does not wait for the print, so the
-    // window closes once the print is over; until then the page it prints stays.
-    if (m_pagePrintPending) {
-        m_closeAfterPrint = true;
-        return;
-    }
-    Q_EMIT windowCloseRequested();
-}
-
 PagePrinter *WebBrowser::printer()
 {
     if (!m_printer) {
         m_printer = new PagePrinter(m_view, this);
         connect(m_printer, &PagePrinter::statusChanged, this, &WebBrowser::statusTextChanged);
-        connect(m_printer, &PagePrinter::finished, this, &WebBrowser::onPagePrintFinished);
+        connect(m_printer, &PagePrinter::finished, m_pagePrints,
+                &PagePrintRequests::onPrintFinished);
     }
     return m_printer;
 }

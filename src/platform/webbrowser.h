@@ -20,6 +20,7 @@ class QWebEngineView;
 class DesktopLauncher;
 class NewWindowRequest;
 class PagePrinter;
+class PagePrintRequests;
 
 // The browser control of a document window: one web view with the control's members and events.
 // Events are signals whose cancel flag the slots may set (direct connections only).
@@ -189,26 +190,18 @@ private:
     void showPageEnded(bool ended);
     // A download came: a new window that carried nothing else closes.
     void onDownloadRequested(QWebEngineDownloadRequest *request);
-    // The page asked to be printed: the print dialog, as for the Print command, from the
-    // event loop; what the page asks meanwhile is dropped, and its close waits for the print.
-    void onPagePrintRequested();
-    void printForPage();
-    void onPagePrintFinished();
-    void onPageCloseRequested();
     // Print, preview and page setup of this browser's page (made on first use).
     PagePrinter *printer();
 
     QWebEngineView *m_view = nullptr;
     PagePrinter *m_printer = nullptr;
+    // The page's own print button, and its close that waits for its print.
+    PagePrintRequests *m_pagePrints = nullptr;
     DesktopLauncher *m_launcher = nullptr;
     QLabel *m_endedNotice = nullptr; // made when a page first ends
     bool m_pageEnded = false;
     bool m_pageHidden = false; // told by setPageVisible
     bool m_fullScreen = false;
-    // The page asked for a print that is not over yet (its dialog comes from the event loop,
-    // then the print runs); the page's close waits for its end.
-    bool m_pagePrintPending = false;
-    bool m_closeAfterPrint = false;
     // A page's new window whose first page has not come yet, and where its load stopped.
     bool m_newWindowWaiting = false;
     QUrl m_newWindowStoppedAt;
