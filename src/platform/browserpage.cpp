@@ -236,22 +236,27 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
 void BrowserPage::noteFormAnswer(const QUrl &url)
 {
     // The load's report may come after the next load's request (the engine tells of loads
-    // from its event loop), so the request is known by its address.
-    const int place = history()->currentItemIndex();
+    // from its event loop), so the request is known by its address. A page shown again without
+    // a request keeps what its place was.
     const std::optional<bool> posted = m_requests->documentPosted(url);
     if (!posted)
-        m_showsAnswerToForm = m_formAnswers.value(place) == url;
-    else if (*posted)
+        return;
+    const int place = history()->currentItemIndex();
+    if (*posted)
         m_formAnswers.insert(place, url);
     else
         m_formAnswers.remove(place);
-    if (posted)
-        m_showsAnswerToForm = *posted;
+}
+
+bool BrowserPage::showsAnswerToForm() const
+{
+    const QWebEngineHistory *places = history();
+    return m_formAnswers.value(places->currentItemIndex()) == places->currentItem().url();
 }
 
 bool BrowserPage::reloadPage(WebAction action)
 {
-    if (!m_showsAnswerToForm) {
+    if (!showsAnswerToForm()) {
         triggerAction(action);
         return true;
     }

@@ -162,8 +162,10 @@ private:
     bool hasOwner() const { return m_owner && m_navigationRequested; }
     // The owner, once told a question comes; null while there is none.
     QWidget *askOver();
-    // A load of url ended with a page shown: whether it is the answer to a form.
+    // A load of url ended with a page shown: whether its place is the answer to a form.
     void noteFormAnswer(const QUrl &url);
+    // Whether the place of the page's history shown is one of those.
+    bool showsAnswerToForm() const;
 
     QPointer<QWidget> m_owner;
     NavigationCheck m_navigationRequested;
@@ -173,11 +175,8 @@ private:
     CertificateQuestions *m_certificates = nullptr;
     // A login was cancelled before the page had an owner: the load is repeated when it has one.
     bool m_reloadWhenOwned = false;
-    // The page shown is the answer to a form's data sent to its site (a POST): loading it again
-    // sends the data again.
-    bool m_showsAnswerToForm = false;
-    // The places of the page's history (their index) that are such answers, with their address:
-    // a place shown again without a request is one of them if it is still there.
+    // The places of the page's history (their index) that are answers to a form's data sent to
+    // its site (a POST), with their address: loading such a place again sends the data again.
     QHash<int, QUrl> m_formAnswers;
     QPointer<QWidget> m_sendFormAgainQuestion;
 };
