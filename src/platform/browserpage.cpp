@@ -5,6 +5,7 @@
 #include "engineswitches.h"
 #include "loginquestions.h"
 #include "pagerefusals.h"
+#include "permissionquestions.h"
 
 #include "core/filedialogfolder.h"
 #include "core/paths.h"
@@ -198,7 +199,9 @@ std::optional<bool> PageRequestInterceptor::documentPosted(const QUrl &url) cons
 BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent), m_requests(new PageRequestInterceptor(this)),
       m_logins(new LoginQuestions([this] { return askOver(); }, this)),
-      m_certificates(new CertificateQuestions([this] { return askOver(); }, this))
+      m_certificates(new CertificateQuestions([this] { return askOver(); }, this)),
+      m_permissions(new PermissionQuestions([this] { return askOver(); },
+                                            [this] { return isVisible(); }, this))
 {
     setUrlRequestInterceptor(m_requests);
     // The engine waits for the login while its signal is delivered.
@@ -230,6 +233,7 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
             break;
         }
     });
+    PermissionQuestions::follow(this, m_permissions);
     PageRefusals::refuseAll(this);
 }
 
@@ -284,6 +288,8 @@ void BrowserPage::setOwner(QWidget *owner, NavigationCheck navigationRequested)
         return;
     // Once the caller has made the page its own and hears its reports.
     QMetaObject::invokeMethod(m_certificates, &CertificateQuestions::askWaiting,
+                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_permissions, &PermissionQuestions::askWaiting,
                               Qt::QueuedConnection);
     if (m_reloadWhenOwned) {
         m_reloadWhenOwned = false;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class CertificateQuestions;
+class PermissionQuestions;
 class LoginQuestions;
 class QWebEngineProfile;
 
@@ -91,8 +92,8 @@ private:
 
 // The engine page of a browser: it reports navigations and script links to its owner and answers
 // what the page asks of the browser over it: the page's message boxes, a login a server or
-// proxy asks for, a certificate that is not valid; every permission and the like is refused
-// (PageRefusals). Without an owner (the first page of a start, before its document takes it
+// proxy asks for, a certificate that is not valid, the permissions a user may give
+// (PermissionQuestions); the rest is refused (PageRefusals). Without an owner (the first page of a start, before its document takes it
 // over) every navigation goes ahead and the questions wait for the owner.
 class BrowserPage : public QWebEnginePage
 {
@@ -134,8 +135,8 @@ signals:
     // A script of the page asked for a new window without the user's click or key, and the
     // engine refused it while it was made (the page's call returned no window).
     void newWindowRefused();
-    // The page is about to ask the user something (a login, a certificate): its owner comes to
-    // the front first, so the user sees which page asks.
+    // The page is about to ask the user something (a login, a certificate, a permission): its
+    // owner comes to the front first, so the user sees which page asks.
     void questionComing();
     // A load of the page was refused (its certificate): why, for the user.
     void loadRefused(const QString &why);
@@ -173,6 +174,7 @@ private:
     PageRequestInterceptor *m_requests = nullptr;
     LoginQuestions *m_logins = nullptr;
     CertificateQuestions *m_certificates = nullptr;
+    PermissionQuestions *m_permissions = nullptr;
     // A login was cancelled before the page had an owner: the load is repeated when it has one.
     bool m_reloadWhenOwned = false;
     // The places of the page's history (their index) that are answers to a form's data sent to

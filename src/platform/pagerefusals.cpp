@@ -14,22 +14,9 @@
 #include <QWebEngineDesktopMediaRequest>
 #include <QWebEngineWebAuthUxRequest>
 #endif
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-#include <QWebEnginePermission>
-#endif
 
 void PageRefusals::refuseAll(QWebEnginePage *page)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QObject::connect(page, &QWebEnginePage::permissionRequested, page,
-                     [](QWebEnginePermission permission) { permission.deny(); });
-#else
-    QObject::connect(page, &QWebEnginePage::featurePermissionRequested, page,
-                     [page](const QUrl &origin, QWebEnginePage::Feature feature) {
-                         page->setFeaturePermission(origin, feature,
-                                                    QWebEnginePage::PermissionDeniedByUser);
-                     });
-#endif
     // The connection goes on without a certificate of the user's; the server decides.
     QObject::connect(page, &QWebEnginePage::selectClientCertificate, page,
                      [](QWebEngineClientCertificateSelection selection) { selection.selectNone(); });

@@ -1,6 +1,7 @@
 #include "core/filedialogfolder.h"
 #include "core/strings.h"
 #include "platform/loginquestions.h"
+#include "platform/permissionquestions.h"
 #include "platform/webbrowser.h"
 #include "questionanswerer.h"
 #include "testserver.h"
@@ -304,31 +305,107 @@ private slots:
                  qPrintable(answerer.texts[0]));
     }
 
-    // Every permission a page asks for is denied at once, without a question: the page's own
-    // calls learn it.
-    void permissionsAreDeniedAtOnce()
+    // A page that asks for its visitor's location is asked about, naming the site, once the
+    // page can be seen: a page in the background waits until it is brought to the front. The
+    // answer holds for the site all run: a No is not asked again, a Yes serves the site's other
+    // pages. Notifications are refused at once, unasked.
+    void permissionsAreAskedOnceTheirPageShows()
     {
         m_server.setRoute(
             QStringLiteral("/asks"),
             TestServer::Route("200 OK", TestServer::html(QStringLiteral("Asks"), QStringLiteral(R"(
 <script>
-var answers = {};
-function answered(what, answer) {
-    answers[what] = answer;
-    if (answers.notification && answers.location)
-        document.title = 'notification ' + answers.notification + ', location ' + answers.location;
-}
-Notification.requestPermission().then(function (p) { answered('notification', p); });
-navigator.geolocation.getCurrentPosition(
-    function () { answered('location', 'granted'); },
-    function (e) { answered('location', e.code === e.PERMISSION_DENIED ? 'denied' : 'error ' + e.code); });
+var told = [];
+function tell(what) { told.push(what); document.title = told.join(', '); }
+Notification.requestPermission().then(function (p) {
+    tell('notification ' + p);
+    navigator.geolocation.getCurrentPosition(
+        function () { tell('location allowed'); },
+        function (e) { tell(e.code === e.PERMISSION_DENIED ? 'location denied' : 'location allowed'); },
+        { timeout: 2000 });
+});
 </script>)"))));
-        ShownBrowser shown;
-        QuestionAnswerer none(m_server, {});
-        shown.browser.navigate(m_server.url(QStringLiteral("/asks")));
-        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("notification denied, location denied"),
-                                  kWaitMs);
-        QCOMPARE(none.texts.size(), 0);
+        const QString denied = QStringLiteral("notification denied, location denied");
+        const QString allowed = QStringLiteral("notification denied, location allowed");
+        const QUrl address(m_server.url(QStringLiteral("/asks")));
+        {
+            ShownBrowser shown;
+            QuestionAnswerer answerer(m_server, {[](QWidget *question) {
+                                          auto *box = qobject_cast<QMessageBox *>(question);
+                                          QVERIFY(box);
+                                          QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+                                          QTest::keyClick(box, Qt::Key_Return);
+                                      }});
+            shown.browser.navigate(address.toString());
+            QTRY_COMPARE_WITH_TIMEOUT(shown.title(), denied, kWaitMs);
+            QCOMPARE(answerer.texts.size(), 1);
+            QVERIFY2(answerer.texts[0].contains(QStringLiteral("127.0.0.1:%1 asks to know where you are.")
+                                                    .arg(m_server.serverPort())),
+                     qPrintable(answerer.texts[0]));
+            // Asked again: answered unasked.
+            shown.browser.page()->triggerAction(QWebEnginePage::Reload);
+            QTRY_COMPARE_WITH_TIMEOUT(shown.title(), denied, kWaitMs);
+            QCOMPARE(answerer.texts.size(), 1);
+        }
+        // Another site, in a tab in the background.
+        QUrl other = address;
+        other.setHost(QStringLiteral("localhost"));
+        ShownBrowser background;
+        background.browser.setPageVisible(false);
+        QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Y, Qt::AltModifier)});
+        background.browser.navigate(other.toString());
+        QTRY_COMPARE_WITH_TIMEOUT(background.title(), QStringLiteral("notification denied"), kWaitMs);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(answerer.texts.size(), 0);
+        background.browser.setPageVisible(true);
+        QTRY_COMPARE_WITH_TIMEOUT(background.title(), allowed, kWaitMs);
+        QCOMPARE(answerer.texts.size(), 1);
+        QVERIFY2(answerer.texts[0].contains(QStringLiteral("localhost:%1").arg(m_server.serverPort())),
+                 qPrintable(answerer.texts[0]));
+        ShownBrowser again;
+        again.browser.navigate(other.toString());
+        QTRY_COMPARE_WITH_TIMEOUT(again.title(), allowed, kWaitMs);
+        QCOMPARE(answerer.texts.size(), 1);
+    }
+
+    // Requests of one site and kind share a question and its answer; a page that cannot be seen
+    // asks nothing until it can; a request the engine withdrew before its turn is not asked.
+    void permissionRequestsWaitAndShareAnAnswer()
+    {
+        QWidget owner;
+        owner.show();
+        bool shown = false;
+        PermissionQuestions questions([&owner] { return &owner; }, [&shown] { return shown; }, nullptr);
+        const QUrl site(QStringLiteral("https://quarvel-test.example"));
+        QList<int> answers;
+        const auto answer = [&answers](int id) {
+            return [&answers, id](bool allowed) { answers.append(allowed ? id : -id); };
+        };
+        questions.take(site, PermissionQuestions::Kind::Camera, answer(1));
+        questions.take(site, PermissionQuestions::Kind::Camera, answer(2));
+        questions.take(site, PermissionQuestions::Kind::Microphone, answer(3));
+        questions.take(site, PermissionQuestions::Kind::Location, answer(4));
+        questions.withdraw(site, PermissionQuestions::Kind::Location);
+        QCoreApplication::processEvents();
+        QVERIFY(!owner.findChild<QMessageBox *>());
+        shown = true;
+        questions.askWaiting();
+        auto *box = owner.findChild<QMessageBox *>(QStringLiteral("permissionQuestion"));
+        QVERIFY(box);
+        QVERIFY2(box->text().startsWith(QStringLiteral("quarvel-test.example asks to use your camera.")),
+                 qPrintable(box->text()));
+        box->button(QMessageBox::Yes)->click();
+        QCOMPARE(answers, QList<int>({2, 1}));
+        QTRY_VERIFY(owner.findChild<QMessageBox *>(QStringLiteral("permissionQuestion")) != box);
+        box = owner.findChild<QMessageBox *>(QStringLiteral("permissionQuestion"));
+        QVERIFY(box && box->text().contains(QStringLiteral("microphone")));
+        box->button(QMessageBox::No)->click();
+        QCOMPARE(answers, QList<int>({2, 1, -3}));
+        QCOMPARE(PermissionQuestions::answerFor(site, PermissionQuestions::Kind::Camera), true);
+        QCOMPARE(PermissionQuestions::answerFor(site, PermissionQuestions::Kind::Microphone), false);
+        QCOMPARE(PermissionQuestions::answerFor(site, PermissionQuestions::Kind::Location), std::nullopt);
+        questions.take(site, PermissionQuestions::Kind::Camera, answer(5));
+        QCOMPARE(answers.last(), 5);
     }
 
     // Refresh on the answer to a form asks first whether the form may be sent again, as it
