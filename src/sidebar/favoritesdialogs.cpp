@@ -62,8 +62,8 @@ void fillEntries(QTreeWidgetItem *parent, const QString &path, bool withShortcut
         auto *item = new QTreeWidgetItem(parent, {isFolder ? name : name.chopped(kSuffix.size())});
         item->setData(0, Qt::UserRole, entry.filePath());
         item->setData(0, kIsFolderRole, isFolder);
-        item->setIcon(0, SidebarImages::icon(isFolder ? QStringLiteral("Fav")
-                                                      : QStringLiteral("HistItem")));
+        item->setIcon(0, SidebarImages::icon(isFolder ? QStringLiteral("fopen")
+                                                      : QStringLiteral("Fav")));
         if (isFolder)
             fillEntries(item, entry.filePath(), withShortcuts, seen);
     }
@@ -100,16 +100,27 @@ QString folderOf(const QTreeWidgetItem *item)
     return item->data(0, kIsFolderRole).toBool() ? path : QFileInfo(path).path();
 }
 
-bool askName(QWidget *parent, const QString &caption, const QString &current, QString *name)
-{
-    bool ok = false;
-    *name = QInputDialog::getText(parent, caption, QStringLiteral("Name:"), QLineEdit::Normal,
-                                  current, &ok).trimmed();
-    return ok;
-}
-
 const QString kInvalidName = QStringLiteral(
     "Please type a name without slashes or control characters, of at most 120 characters.");
+
+// Asks for a name, starting from current; a name that cannot be used is said so and asked
+// again, with the text typed. False when the user backs out.
+bool askName(QWidget *parent, const SidebarHost &host, const QString &caption,
+             const QString &current, QString *name)
+{
+    QString text = current;
+    for (;;) {
+        bool ok = false;
+        text = QInputDialog::getText(parent, caption, QStringLiteral("Name:"), QLineEdit::Normal,
+                                     text, &ok);
+        if (!ok)
+            return false;
+        *name = text.trimmed();
+        if (FavoriteNames::isValid(*name))
+            return true;
+        host.message(parent, QMessageBox::Warning, kInvalidName);
+    }
+}
 
 } // namespace
 
@@ -209,17 +220,14 @@ void AddFavoriteDialog::accept()
 void AddFavoriteDialog::newFolder()
 {
     QString name;
-    if (!askName(this, QStringLiteral("New Folder"), QString(), &name))
+    if (!askName(this, m_host, QStringLiteral("New Folder"), QString(), &name))
         return;
     QString parentFolder = folderOf(m_folders->currentItem());
     if (parentFolder.isEmpty())
         parentFolder = m_root;
     const QString path = childPath(parentFolder, name);
-    if (!FavoriteNames::isValid(name) || QFileInfo::exists(path) || !UserFile::makeFolder(path)) {
-        m_host.message(this, QMessageBox::Warning,
-                       FavoriteNames::isValid(name)
-                           ? QStringLiteral("The folder could not be made.")
-                           : kInvalidName);
+    if (QFileInfo::exists(path) || !UserFile::makeFolder(path)) {
+        m_host.message(this, QMessageBox::Warning, QStringLiteral("The folder could not be made."));
         return;
     }
     fillTree(m_folders, m_root, false);
@@ -262,6 +270,11 @@ OrganizeFavoritesDialog::OrganizeFavoritesDialog(const QString &folder, const Si
     layout->addWidget(m_entries, 1);
     layout->addLayout(column);
     resize(480, 380);
+    connect(m_entries, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        const bool below = current && current->parent();
+        for (const char *name : {"cmdRename", "cmdMove", "cmdDelete"})
+            findChild<QPushButton *>(QLatin1String(name))->setEnabled(below);
+    });
     refill();
 }
 
@@ -272,9 +285,9 @@ void OrganizeFavoritesDialog::organize(QWidget *parent, const QString &folder,
     dialog.exec();
 }
 
-void OrganizeFavoritesDialog::refill()
+void OrganizeFavoritesDialog::refill(const QString &select)
 {
-    const QString current = selectedPath();
+    const QString current = select.isEmpty() ? selectedPath() : select;
     fillTree(m_entries, m_root, true);
     if (current.isEmpty())
         return;
@@ -375,7 +388,7 @@ bool OrganizeFavoritesDialog::relocate(const QString &path, const QString &targe
         refuse(failure.arg(info.fileName()));
         return false;
     }
-    refill();
+    refill(target);
     return true;
 }
 
@@ -402,7 +415,7 @@ bool OrganizeFavoritesDialog::deleteEntry(const QString &path)
 void OrganizeFavoritesDialog::newFolder()
 {
     QString name;
-    if (askName(this, QStringLiteral("New Folder"), QString(), &name))
+    if (askName(this, m_host, QStringLiteral("New Folder"), QString(), &name))
         createFolder(selectedFolder(), name);
 }
 
@@ -412,7 +425,7 @@ void OrganizeFavoritesDialog::renameSelected()
     if (!item || !item->parent())
         return;
     QString name;
-    if (askName(this, QStringLiteral("Rename"), item->text(0), &name))
+    if (askName(this, m_host, QStringLiteral("Rename"), item->text(0), &name))
         renameEntry(selectedPath(), name);
 }
 

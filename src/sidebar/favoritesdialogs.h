@@ -68,7 +68,8 @@ public:
     bool createFolder(const QString &parentFolder, const QString &name);
 
 private:
-    void refill();
+    // Fills the tree anew and selects select, else the entry selected before.
+    void refill(const QString &select = QString());
     QString selectedPath() const;
     QString selectedFolder() const;
     void renameSelected();

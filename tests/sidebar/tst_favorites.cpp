@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -283,6 +284,61 @@ private slots:
         QVERIFY(dialog.renameEntry(folder + QStringLiteral("/a.url"), QStringLiteral("c")));
         QVERIFY(dialog.moveEntry(folder + QStringLiteral("/c.url"), folder + QStringLiteral("/Sub")));
         QCOMPARE(readUrlShortcut(folder + QStringLiteral("/Sub/c")), QStringLiteral("http://a/"));
+    }
+
+    // As a user organizes: a name that cannot be used is said so and asked again with the text
+    // typed; the renamed entry stays selected; the Favorites folder itself can be neither
+    // renamed, moved nor deleted, so those buttons are off while it is selected.
+    void organizeAsksAgainAndKeepsTheSelection()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("AsUser"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeUrlShortcut(folder + QStringLiteral("/page.url"), QStringLiteral("http://p/")));
+        QStringList messages;
+        SidebarHost host;
+        host.messageBox = [&messages](QWidget *, QMessageBox::Icon, const QString &text,
+                                      QMessageBox::StandardButtons) {
+            messages.append(text);
+            return QMessageBox::Ok;
+        };
+        OrganizeFavoritesDialog dialog(folder, host);
+        dialog.show();
+        auto *tree = dialog.findChild<QTreeWidget *>(QStringLiteral("tvwFavorites"));
+        const auto button = [&dialog](const char *name) {
+            return dialog.findChild<QPushButton *>(QLatin1String(name));
+        };
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+        QVERIFY(!button("cmdRename")->isEnabled() && !button("cmdMove")->isEnabled()
+                && !button("cmdDelete")->isEnabled());
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        QVERIFY(button("cmdRename")->isEnabled() && button("cmdDelete")->isEnabled());
+
+        // The names typed, one for each time the name is asked; what each asking started from.
+        QStringList typed = {QStringLiteral("new/name"), QStringLiteral("new name")};
+        QStringList offered;
+        QTimer typist;
+        connect(&typist, &QTimer::timeout, this, [&] {
+            auto *asking = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!asking || typed.isEmpty())
+                return;
+            offered.append(asking->textValue());
+            asking->setTextValue(typed.takeFirst());
+            asking->accept();
+        });
+        typist.start(20);
+        button("cmdRename")->click();
+        QCOMPARE(offered, QStringList({QStringLiteral("page"), QStringLiteral("new/name")}));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/new name.url")));
+        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("new name"));
+
+        // A new folder's name is asked again the same way.
+        typed = {QString(), QStringLiteral("Folder")};
+        offered.clear();
+        button("cmdNewFolder")->click();
+        QCOMPARE(offered, QStringList({QString(), QString()}));
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(QFileInfo(folder + QStringLiteral("/Folder")).isDir());
     }
 };
 
