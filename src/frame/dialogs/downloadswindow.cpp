@@ -4,6 +4,8 @@
 #include "widgets/notificationwindow.h"
 #include "widgets/plainmessagebox.h"
 
+#include <QAbstractButton>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -153,4 +156,37 @@ void DownloadsWindow::clearFinished()
             ++it;
         }
     }
+}
+
+QList<int> DownloadsWindow::runningDownloads() const
+{
+    QList<int> running;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        if (!it->finished)
+            running.append(it.key());
+    }
+    return running;
+}
+
+void DownloadsWindow::closeEvent(QCloseEvent *event)
+{
+    // Only the user's close (from the title bar) asks; the program's own close goes unasked.
+    const qsizetype running = runningDownloads().size();
+    if (!event->spontaneous() || running == 0) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (m_closeQuestion)
+        return;
+    m_closeQuestion = plainNoByDefaultQuestion(this, loadResString(19717).arg(running));
+    m_closeQuestion->setObjectName(QStringLiteral("cancelDownloadsQuestion"));
+    connect(m_closeQuestion, &QMessageBox::finished, this, [this, question = m_closeQuestion] {
+        if (question->clickedButton() != question->button(QMessageBox::Yes))
+            return;
+        for (int id : runningDownloads())
+            m_manager->cancel(id);
+        hide();
+    });
+    m_closeQuestion->show();
 }
