@@ -262,6 +262,7 @@ private slots:
     void layoutPipe();
     void pageFullScreen();
     void pagePrintButton();
+    void locationQuestion();
 
 private:
     // Starts Quarvel on the home's settings as they are, and waits for the start-up question
@@ -1679,6 +1680,36 @@ void TestDesktop::pagePrintButton()
                        m_quarvel->windowsText());
     }
     QVERIFY2(shows(QStringLiteral("Receipt")), qPrintable(state()));
+}
+
+// A page asking for its visitor's location: the question names the site over the frame; Esc
+// (No) refuses, and the page's next request is refused unasked for the rest of the run.
+void TestDesktop::locationQuestion()
+{
+    m_server->setRoute(
+        QStringLiteral("/where"),
+        TestServer::Route("200 OK",
+                          keysPage("Where", "<button style=\"position:fixed;left:0;top:0;"
+                                            "width:100%;height:100%\" onclick=\"locate()\">"
+                                            "Where am I?</button>",
+                                   QByteArray(),
+                                   "var asked=0;function locate(){asked++;"
+                                   "navigator.geolocation.getCurrentPosition(function(){"
+                                   "document.title='Located '+asked},function(e){document.title="
+                                   "(e.code===e.PERMISSION_DENIED?'Refused ':'Unknown ')+asked},"
+                                   "{timeout:2000})}")));
+    CHECKED(startAt(QStringLiteral("/where"), QStringLiteral("Where")));
+    CHECKED(clickInPage());
+    QString question;
+    CHECKED(waitForQuestion(loadResString(100), &question));
+    XDriver::screenshot(QStringLiteral("root"), screenFile(QStringLiteral("question")));
+    QVERIFY(XDriver::key({QStringLiteral("Escape")}));
+    WAIT_UNTIL(shows(QStringLiteral("Refused 1")), kResultMs,
+               QStringLiteral("the page told No; %1").arg(state()));
+    CHECKED(clickInPage());
+    WAIT_UNTIL(shows(QStringLiteral("Refused 2")), kResultMs,
+               QStringLiteral("the page told No again, unasked; %1").arg(state()));
+    QVERIFY2(!m_quarvel->otherWindows().contains(question), qPrintable(m_quarvel->windowsText()));
 }
 
 QTEST_GUILESS_MAIN(TestDesktop)
