@@ -45,11 +45,20 @@ constexpr std::pair<const char *, const char *> kFieldAliases[] = {
 
 // Runs in the application's own script world, so page scripts can neither see nor alter it and
 // it works when the page's scripts are switched off. Its arguments arrive as one JSON array:
-// [[key, [values...]]..., [alias, key]...]. Returns the number of fields filled.
+// [[key, [values...]]..., [alias, key]..., [card key, [values...]]...]. Card data goes only into
+// a page of a secure context (https, or this machine), whose fields no one else can read on the
+// way. Only fields a person can see are filled: a field kept out of sight (off the page,
+// transparent, a pixel in size) is a page's way to collect what the user never meant to give.
+// Returns the number of fields filled.
 const char kFillFormScript[] = R"JS(
-(function (entries, aliases) {
+(function (entries, aliases, cardEntries) {
   'use strict';
   var data = new Map(entries);
+  if (window.isSecureContext) {
+    cardEntries.forEach(function (entry) {
+      data.set(entry[0], (data.get(entry[0]) || []).concat(entry[1]));
+    });
+  }
   var alias = new Map(aliases);
   function lookup(token) {
     if (!token)
@@ -77,9 +86,19 @@ const char kFillFormScript[] = R"JS(
     if (el.disabled || el.readOnly)
       return false;
     var style = window.getComputedStyle(el);
-    if (style.display === 'none' || style.visibility === 'hidden')
+    if (style.display === 'none' || style.visibility !== 'visible')
       return false;
-    return el.getClientRects().length > 0;
+    var rect = el.getBoundingClientRect();
+    if (rect.width < 4 || rect.height < 4)
+      return false;
+    // Beyond the page's left or top edge, where no scrolling reaches.
+    if (rect.right + window.scrollX <= 0 || rect.bottom + window.scrollY <= 0)
+      return false;
+    for (var e = el; e; e = e.parentElement) {
+      if (parseFloat(window.getComputedStyle(e).opacity) < 0.1)
+        return false;
+    }
+    return true;
   }
   function same(a, b) {
     a = String(a).trim();
@@ -250,33 +269,37 @@ void PageCustomizer::fillForm(std::function<void(bool filled)> done)
 {
     // Values grouped by lower-case key, in write order; card data stays out of the page
     // altogether while protected.
-    QList<QString> keys;
-    QHash<QString, QJsonArray> values;
+    QList<QString> keys[2];
+    QHash<QString, QJsonArray> values[2];
     for (const FormStore::Entry &entry : m_store.entries()) {
         if (entry.cardData && m_cardProtection)
             continue;
         const QString key = entry.key.trimmed().toLower();
         if (key.isEmpty())
             continue;
-        if (!values.contains(key))
-            keys.append(key);
-        values[key].append(entry.value);
+        const int kind = entry.cardData ? 1 : 0;
+        if (!values[kind].contains(key))
+            keys[kind].append(key);
+        values[kind][key].append(entry.value);
     }
-    if (!m_page || keys.isEmpty()) {
+    if (!m_page || (keys[0].isEmpty() && keys[1].isEmpty())) {
         if (done)
             done(false);
         return;
     }
 
-    QJsonArray entries;
-    for (const QString &key : std::as_const(keys))
-        entries.append(QJsonArray{key, values.value(key)});
+    QJsonArray entries[2];
+    for (int kind : {0, 1}) {
+        for (const QString &key : std::as_const(keys[kind]))
+            entries[kind].append(QJsonArray{key, values[kind].value(key)});
+    }
     QJsonArray aliases;
     for (const auto &[token, key] : kFieldAliases)
         aliases.append(QJsonArray{QLatin1String(token), QLatin1String(key)});
 
     QPointer<PageCustomizer> self(this);
-    m_page->runJavaScript(scriptWithArguments(kFillFormScript, QJsonArray{entries, aliases}),
+    m_page->runJavaScript(scriptWithArguments(kFillFormScript,
+                                              QJsonArray{entries[0], aliases, entries[1]}),
                           QWebEngineScript::ApplicationWorld,
                           [self, done = std::move(done)](const QVariant &result) {
                               if (self && done)

@@ -59,6 +59,9 @@ const char kFormPage[] = R"HTML(<!doctype html>
 <input name="card_num">
 <select name="exp_month"><option value=""></option><option>01</option><option>02</option><option>03</option></select>
 <input name="unknown_field">
+<div style="position:absolute;left:-5000px"><input name="address1"></div>
+<div style="opacity:0"><input name="zip"></div>
+<input name="job" style="width:1px;height:1px;padding:0;border:0">
 </form>
 <script>
 document.addEventListener('input', function () {
@@ -140,6 +143,9 @@ class TestPageCustomizer : public QObject
             {QStringLiteral("City"), QStringLiteral("Bern")},
             {QStringLiteral("phone"), QStringLiteral("123")},
             {QStringLiteral("user"), QStringLiteral("secret")},
+            {QStringLiteral("address1"), QStringLiteral("Main Street 1")},
+            {QStringLiteral("zip"), QStringLiteral("3000")},
+            {QStringLiteral("job"), QStringLiteral("Pilot")},
         };
         for (const char *country : {"81", "Germany", "DE"})
             entries.append({QStringLiteral("Country"), QLatin1String(country)});
@@ -190,11 +196,14 @@ private slots:
         QTest::addColumn<bool>("pageScripts");
         QTest::addColumn<QString>("cardNumber");
         QTest::addColumn<QString>("expMonth");
+        QTest::addColumn<bool>("secureContext");
         QTest::newRow("unprotected") << false << true << QStringLiteral("4111111111111111")
-                                     << QStringLiteral("03");
-        QTest::newRow("protected") << true << true << QString() << QString();
+                                     << QStringLiteral("03") << true;
+        QTest::newRow("protected") << true << true << QString() << QString() << true;
         QTest::newRow("page scripts off") << false << false << QStringLiteral("4111111111111111")
-                                          << QStringLiteral("03");
+                                          << QStringLiteral("03") << true;
+        // A plain http site, whose fields anyone on the way may read: no card data.
+        QTest::newRow("not a secure context") << false << true << QString() << QString() << false;
     }
 
     void fillForm()
@@ -203,6 +212,7 @@ private slots:
         QFETCH(bool, pageScripts);
         QFETCH(QString, cardNumber);
         QFETCH(QString, expMonth);
+        QFETCH(bool, secureContext);
 
         RecordingPage page(m_profile);
         page.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, pageScripts);
@@ -210,7 +220,14 @@ private slots:
         view.setPage(&page);
         view.resize(800, 600);
         view.show();
-        QVERIFY(load(page, m_server.url(QStringLiteral("/form"))));
+        if (secureContext) {
+            QVERIFY(load(page, m_server.url(QStringLiteral("/form"))));
+        } else {
+            QSignalSpy finished(&page, &QWebEnginePage::loadFinished);
+            page.setHtml(QString::fromUtf8(kFormPage), QUrl(QStringLiteral("http://quarvel-form.invalid/")));
+            QVERIFY(finished.wait(30000));
+        }
+        QCOMPARE(eval(page, QStringLiteral("window.isSecureContext")).toBool(), secureContext);
 
         const QString firstName = QStringLiteral(
             "Ann \"A\" 'B' </script><script>document.title='injected'</script>"
@@ -240,6 +257,10 @@ private slots:
         QCOMPARE(values.value(QStringLiteral("card_num")).toString(), cardNumber);
         QCOMPARE(values.value(QStringLiteral("exp_month")).toString(), expMonth);
         QCOMPARE(values.value(QStringLiteral("unknown_field")).toString(), QString());
+        // Out of a person's sight: off the page, transparent, a pixel in size.
+        QCOMPARE(values.value(QStringLiteral("address1")).toString(), QString());
+        QCOMPARE(values.value(QStringLiteral("zip")).toString(), QString());
+        QCOMPARE(values.value(QStringLiteral("job")).toString(), QString());
 
         // The value stayed text: nothing ran, nothing was added to the page.
         QCOMPARE(eval(page, QStringLiteral("document.title")).toString(), QStringLiteral("Form"));
