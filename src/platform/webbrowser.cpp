@@ -324,7 +324,11 @@ void WebBrowser::letDrawingGoWhenHidden()
 void WebBrowser::stop()
 {
     leaveFullScreen();
-    page()->triggerAction(QWebEnginePage::Stop);
+    // Only a load is stopped: the engine's Stop on a page that has loaded would also end the
+    // page's own live connections (its event streams and fetches, as a script's window.stop()
+    // does), and Esc that a page left to the frame (a field's list dismissed) runs Stop.
+    if (m_loading || page()->isLoading())
+        page()->triggerAction(QWebEnginePage::Stop);
 }
 
 void WebBrowser::leaveFullScreen()

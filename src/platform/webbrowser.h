@@ -62,7 +62,8 @@ public:
     // A page whose process had ended loads again. The answer to a form asks first whether the
     // form may be sent again (BrowserPage::reloadPage).
     void reload(int level = 0);
-    // Also takes the page out of the full screen it asked for (Esc runs Stop).
+    // Stops the page's load, if one runs; also takes the page out of the full screen it asked
+    // for (Esc runs Stop).
     void stop();
     void goBack();
     void goForward();

@@ -191,6 +191,33 @@ private slots:
         QVERIFY2(!said.contains(loadResString(14906).arg(gone)), qPrintable(said.join(u'|')));
     }
 
+    // Stop ends a load, but on a page that has loaded it leaves the page's own connections
+    // alone: a live event stream stays open.
+    void stopLeavesALoadedPagesConnections()
+    {
+        const QByteArray first = "data: one\n\n";
+        TestServer::Route events("200 OK", first + "data: two\n\n", "text/event-stream");
+        events.cutAt = first.size();
+        events.cut = TestServer::Cut::Hold;
+        m_server.setRoute(QStringLiteral("/events"), events);
+        m_server.setRoute(
+            QStringLiteral("/live"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Live"), QStringLiteral(
+                "<script>var stream = new EventSource('/events');"
+                "stream.onmessage = function (e) { document.title = 'got ' + e.data; };</script>"))));
+        WebBrowser browser;
+        QVERIFY(browser.navigate(m_server.url(QStringLiteral("/live"))));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.page()->title(), QStringLiteral("got one"), 10000);
+        QTRY_VERIFY(!browser.page()->isLoading());
+        browser.stop();
+        std::optional<int> state;
+        browser.page()->runJavaScript(QStringLiteral("stream.readyState"),
+                                      [&state](const QVariant &value) { state = value.toInt(); });
+        QTRY_VERIFY_WITH_TIMEOUT(state.has_value(), 10000);
+        QCOMPARE(*state, 1); // open
+        m_server.finishHeldAnswer();
+    }
+
     // A page still waiting for its first answer stands for the address it was asked for: what
     // is saved of it then (the open pages at the end, a group) is that address.
     void pageNotAnsweredYetStandsForItsAddress()
