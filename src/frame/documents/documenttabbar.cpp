@@ -3,9 +3,14 @@
 #include "widgets/repaintbatcher.h"
 
 #include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <array>
@@ -22,6 +27,14 @@ DocumentTabBar::DocumentTabBar(QWidget *parent) : QTabBar(parent)
     setTabsClosable(true);
     setFocusPolicy(Qt::NoFocus);
     setIconSize(QSize(16, 16));
+    setAcceptDrops(true);
+    m_dragWait = new QTimer(this);
+    m_dragWait->setSingleShot(true);
+    m_dragWait->setInterval(500);
+    connect(m_dragWait, &QTimer::timeout, this, [this] {
+        if (m_dragOver > 0)
+            Q_EMIT tabDraggedOver(m_dragOver);
+    });
 }
 
 const QIcon &DocumentTabBar::stripIcon(int index)
@@ -162,6 +175,43 @@ void DocumentTabBar::mousePressEvent(QMouseEvent *event)
     const int position = tabAt(event->position().toPoint()) + 1;
     Q_EMIT tabPressed(position, event->button(), event->modifiers(), event->globalPosition().toPoint());
     event->accept();
+}
+
+void DocumentTabBar::dragEnterEvent(QDragEnterEvent *event)
+{
+    noteDragAt(event->position().toPoint());
+    // Taken, or the moves over the tabs would not come here; the drop itself is refused.
+    event->accept();
+}
+
+void DocumentTabBar::dragMoveEvent(QDragMoveEvent *event)
+{
+    const int position = noteDragAt(event->position().toPoint());
+    event->ignore(tabRect(position - 1));
+}
+
+int DocumentTabBar::noteDragAt(const QPoint &point)
+{
+    const int position = tabAt(point) + 1;
+    if (position != m_dragOver) {
+        m_dragOver = position;
+        m_dragWait->start();
+    }
+    return position;
+}
+
+void DocumentTabBar::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_dragOver = 0;
+    m_dragWait->stop();
+    QTabBar::dragLeaveEvent(event);
+}
+
+void DocumentTabBar::dropEvent(QDropEvent *event)
+{
+    m_dragOver = 0;
+    m_dragWait->stop();
+    event->ignore();
 }
 
 void DocumentTabBar::mouseDoubleClickEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QTabBar>
 
+class QTimer;
+
 // The document tab strip: tabs in insertion order, each with a shrunk flag, an icon index
 // into the strip's twelve icons and a close button. It reports presses with button, modifiers
 // and position and leaves the reaction to the frame, its own close buttons included
@@ -39,12 +41,21 @@ signals:
     void tabPressed(int position, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
                     const QPoint &globalPos);
     void tabDoubleClicked(int position, const QPoint &globalPos);
+    // Something dragged (text, a link, a file) has rested on the tab at position: its page is
+    // to come to the front, so the drag can end in it.
+    void tabDraggedOver(int position);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void tabInserted(int index) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // A drag resting on a tab for a moment brings its page forward; the strip itself takes
+    // no drop.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct State
@@ -54,4 +65,10 @@ private:
     };
     State state(int position) const;
     void setState(int position, const State &s);
+    // Notes the tab a drag is over at point (1-based; 0 for none), and returns it.
+    int noteDragAt(const QPoint &point);
+
+    // The tab a drag rests on (1-based; 0 for none) and the wait before it comes forward.
+    int m_dragOver = 0;
+    QTimer *m_dragWait = nullptr;
 };

@@ -25,6 +25,12 @@ DocumentTabClicks::DocumentTabClicks(DocumentTabBar *tabBar, Documents documents
     connect(tabBar, &DocumentTabBar::tabDoubleClicked, this,
             &DocumentTabClicks::onTabDoubleClicked);
     connect(tabBar, &QTabBar::tabCloseRequested, this, &DocumentTabClicks::onTabCloseRequested);
+    connect(tabBar, &DocumentTabBar::tabDraggedOver, this, [this](int position) {
+        if (m_documents.activating())
+            return;
+        if (AbstractDocument *document = m_documents.at(position))
+            Q_EMIT frontRequested(document);
+    });
 }
 
 void DocumentTabClicks::onTabPressed(int position, Qt::MouseButton button,

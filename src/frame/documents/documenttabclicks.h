@@ -13,7 +13,8 @@ class QPoint;
 // the action the "Control" settings give the button runs (Shift, Ctrl or Alt make the modifier
 // variant); the second click of a double click runs the double-click action on the tab the first
 // one pressed. On the empty strip the right button asks for the New menu, Ctrl with the left
-// button or a double click for a new tab. A tab's close button closes its document.
+// button or a double click for a new tab. A tab's close button closes its document. A drag that
+// rests on a tab brings its document to the front.
 class DocumentTabClicks : public QObject
 {
     Q_OBJECT

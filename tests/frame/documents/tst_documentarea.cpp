@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QMimeData>
 #include <QtTest>
 
 #include <memory>
@@ -348,6 +349,48 @@ private slots:
         QCOMPARE(newTabs.size(), 1);
         QTest::mouseDClick(bar, Qt::LeftButton, {}, empty);
         QCOMPARE(newTabs.size(), 2);
+    }
+
+    // Something dragged that rests on a tab brings that tab's page forward, so the drag can end
+    // in it; a drag only passing over a tab, or over the empty strip, changes nothing, and the
+    // strip takes no drop.
+    void dragRestingOnATabBringsItsPage()
+    {
+        FakeDocument *a = open("a");
+        open("b");
+        FakeDocument *c = open("c");
+        QCOMPARE(m_area->activeDocument(), c);
+        DocumentTabBar *bar = m_area->tabBar();
+        QMimeData text;
+        text.setText(QStringLiteral("dragged words"));
+        const auto drag = [&](QEvent::Type type, const QPoint &at) {
+            if (type == QEvent::DragEnter) {
+                QDragEnterEvent event(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+                QApplication::sendEvent(bar, &event);
+                return event.isAccepted();
+            }
+            QDragMoveEvent event(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+            QApplication::sendEvent(bar, &event);
+            return event.isAccepted();
+        };
+        QSignalSpy over(bar, &DocumentTabBar::tabDraggedOver);
+        drag(QEvent::DragEnter, tabCenter(2));
+        QVERIFY(!drag(QEvent::DragMove, tabCenter(1))); // no drop here
+        QVERIFY(over.wait(5000));
+        QCOMPARE(over.size(), 1);
+        QTRY_COMPARE(m_area->activeDocument(), a);
+        QVERIFY(a->active);
+        QDropEvent drop(tabCenter(1), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &drop);
+        QVERIFY(!drop.isAccepted());
+
+        // Over the empty strip and gone: nothing more.
+        const QPoint empty(bar->tabRect(2).right() + 40, bar->height() / 2);
+        drag(QEvent::DragEnter, empty);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(bar, &leave);
+        QVERIFY(!over.wait(1000));
+        QCOMPARE(m_area->activeDocument(), a);
     }
 
     // A tab's close button closes that tab's document, whichever is active, and takes exactly
