@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QStyle>
 
@@ -234,6 +236,23 @@ void AddressBar::onCurrentAddressChanged(const QString &address)
         edit->selectAll();
 }
 
+bool AddressBar::takeDrop(QDropEvent *drop)
+{
+    const QMimeData *data = drop->mimeData();
+    const QList<QUrl> urls = data->hasUrls() ? data->urls() : QList<QUrl>();
+    const QString dropped = urls.isEmpty() ? data->text().trimmed() : urls.first().toString();
+    if (dropped.isEmpty())
+        return false;
+    // What is dropped takes the field's place, as typed text would; a link or a file is opened
+    // at once.
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    m_addressBar->setEditText(dropped);
+    if (!urls.isEmpty())
+        onAddressEnter(false, false);
+    return true;
+}
+
 bool AddressBar::eventFilter(QObject *watched, QEvent *event)
 {
     // Keys reach the combo box first (it forwards them to its line edit itself); synthetic
@@ -257,6 +276,19 @@ bool AddressBar::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::KeyRelease:
             m_addressEditing = false;
+            break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+            // The field takes text by itself, and a link or file (an address without text) too.
+            if (watched == m_addressBar->lineEdit()
+                && static_cast<QDropEvent *>(event)->mimeData()->hasUrls()) {
+                static_cast<QDropEvent *>(event)->acceptProposedAction();
+                return true;
+            }
+            break;
+        case QEvent::Drop:
+            if (watched == m_addressBar->lineEdit() && takeDrop(static_cast<QDropEvent *>(event)))
+                return true;
             break;
         case QEvent::KeyPress: {
             // While a key is down, an entry the arrow keys bring into the field is not opened:

@@ -8,6 +8,7 @@
 
 class QAction;
 class QComboBox;
+class QDropEvent;
 class QWidget;
 class AbstractDocument;
 class CommandSource;
@@ -65,6 +66,9 @@ private:
     // The field's text as the Go buttons and a pick from the list open it: empty when there is
     // nowhere to go.
     QString addressToOpen() const;
+    // Something dropped on the field (a link, a file, text) replaces its text instead of going
+    // in at the drop point; a link or a file is opened at once. False when nothing of it fits.
+    bool takeDrop(QDropEvent *drop);
 
     DocumentArea &m_documents;
     CommandSource &m_commands;

@@ -18,6 +18,9 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -480,6 +483,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(document->locationName(), QStringLiteral("Found"), 30000);
         QCOMPARE(*queries, QStringList{QStringLiteral("two words")});
         QCOMPARE(activeFrameDocument(*frame), document);
+    }
+
+    // A link dropped on the field replaces its text and opens at once; dropped text replaces it
+    // and waits for Enter.
+    void dropReplacesTheFieldsText()
+    {
+        if (!m_frame)
+            m_frame = makeFrame(m_server.page("Start"));
+        MainWindow *frame = m_frame.get();
+        DocumentWindow *document = activeFrameDocument(*frame);
+        QVERIFY(document);
+        AddressBar *address = frame->findChild<AddressBar *>();
+        address->setGoNew(false);
+        QLineEdit *field = address->comboBox()->lineEdit();
+        const auto drop = [field](const QMimeData &data) {
+            QDragEnterEvent enter(QPoint(field->width() / 2, field->height() / 2), Qt::CopyAction,
+                                  &data, Qt::LeftButton, {});
+            QApplication::sendEvent(field, &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent event(QPointF(field->width() / 2, field->height() / 2), Qt::CopyAction,
+                             &data, Qt::LeftButton, {});
+            QApplication::sendEvent(field, &event);
+            return event.isAccepted();
+        };
+        address->setAddressText(m_server.page("Start"));
+        QMimeData link; // an address alone, as a file manager gives it
+        link.setUrls({QUrl(m_server.page("Dropped"))});
+        QVERIFY(drop(link));
+        QCOMPARE(address->addressText(), m_server.page("Dropped"));
+        QTRY_COMPARE_WITH_TIMEOUT(document->locationName(), QStringLiteral("Dropped"), 30000);
+
+        const qsizetype requests = m_server.log().size();
+        QMimeData text;
+        text.setText(QStringLiteral("  some words "));
+        QVERIFY(drop(text));
+        QCOMPARE(address->addressText(), QStringLiteral("some words"));
+        QCOMPARE(m_server.log().size(), requests);
+        QCOMPARE(document->locationName(), QStringLiteral("Dropped"));
     }
 
     // The field shows the page's picture on every page, also after the typed addresses were
