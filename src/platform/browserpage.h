@@ -93,8 +93,9 @@ private:
 // The engine page of a browser: it reports navigations and script links to its owner and answers
 // what the page asks of the browser over it: the page's message boxes, a login a server or
 // proxy asks for, a certificate that is not valid, the permissions a user may give
-// (PermissionQuestions); the rest is refused (PageRefusals). Without an owner (the first page of a start, before its document takes it
-// over) every navigation goes ahead and the questions wait for the owner.
+// (PermissionQuestions); the rest is refused (PageRefusals). Without an owner (the first page
+// of a start, before its document takes it over) every navigation goes ahead and the questions
+// wait for the owner.
 class BrowserPage : public QWebEnginePage
 {
     Q_OBJECT
