@@ -239,6 +239,11 @@ void DocumentWindow::goForward()
     m_browser->goForward();
 }
 
+void DocumentWindow::goToHistoryItem(int index)
+{
+    m_browser->goToHistoryItem(index);
+}
+
 void DocumentWindow::registerAsBrowser(bool on)
 {
     m_browser->setRegisteredAsBrowser(on);

@@ -52,6 +52,8 @@ public:
     void setLoadErrorsSuppressed(bool suppressed);
     void goBack();
     void goForward();
+    // Goes to the place of the page's history at index.
+    void goToHistoryItem(int index);
     // Registers the document's browser as a top-level browser (each load does).
     void registerAsBrowser(bool on);
     void execBrowserCommand(int command, const QVariant &in = {}, QVariant *out = nullptr);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -232,6 +233,10 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
         default:
             break;
         }
+        if (m_historyMove && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_historyMove = false;
+            applyErrorPages();
+        }
     });
     PermissionQuestions::follow(this, m_permissions);
     PageRefusals::refuseAll(this);
@@ -330,7 +335,42 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     bool cancel = false;
     if (hasOwner())
         m_navigationRequested(url.toString(), isMainFrame, cancel);
+    // A move through the history shows the engine's page for a place it cannot show again by
+    // itself (the answer to a form no cache kept, a site gone): without it the move would not
+    // happen at all, and every place before it would be out of Back's reach.
+    // Any other navigation of the page ends a move through the history that never loaded.
+    if (!cancel && isMainFrame && type != NavigationTypeBackForward && m_historyMove) {
+        m_historyMove = false;
+        applyErrorPages();
+    }
     return !cancel;
+}
+
+void BrowserPage::moveThroughHistory(const std::function<void()> &move)
+{
+    if (!m_errorPagesSuppressed) {
+        move();
+        return;
+    }
+    // A move through the history shows the engine's page for a place it cannot show again by
+    // itself (the answer to a form no cache kept, a site gone): without it the move would not
+    // happen at all, and every place before it would be out of Back's reach. The engine takes
+    // a setting a moment after it is made: the move waits for it.
+    m_historyMove = true;
+    applyErrorPages();
+    QTimer::singleShot(0, this, move);
+}
+
+void BrowserPage::setErrorPagesSuppressed(bool suppressed)
+{
+    m_errorPagesSuppressed = suppressed;
+    applyErrorPages();
+}
+
+void BrowserPage::applyErrorPages()
+{
+    settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled,
+                             !m_errorPagesSuppressed || m_historyMove);
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,

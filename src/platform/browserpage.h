@@ -121,6 +121,11 @@ public:
 
     // Errors of the page's scripts are not written to the console log.
     void setScriptErrorsSuppressed(bool suppressed) { m_scriptErrorsSuppressed = suppressed; }
+    // Without error pages a load that fails leaves the page as it was.
+    void setErrorPagesSuppressed(bool suppressed);
+    // Runs move, which takes the page through its history (Back, Forward, a place of its
+    // list); such a move shows the engine's error page even while error pages are suppressed.
+    void moveThroughHistory(const std::function<void()> &move);
 
     // The user takes the page somewhere (an address, Back, Forward): told before it goes.
     void noteUserNavigation() { Q_EMIT userNavigated(); }
@@ -168,10 +173,14 @@ private:
     void noteFormAnswer(const QUrl &url);
     // Whether the place of the page's history shown is one of those.
     bool showsAnswerToForm() const;
+    void applyErrorPages();
 
     QPointer<QWidget> m_owner;
     NavigationCheck m_navigationRequested;
     bool m_scriptErrorsSuppressed = false;
+    bool m_errorPagesSuppressed = false;
+    // A move through the history is under way (until its load ends).
+    bool m_historyMove = false;
     PageRequestInterceptor *m_requests = nullptr;
     LoginQuestions *m_logins = nullptr;
     CertificateQuestions *m_certificates = nullptr;

@@ -150,7 +150,7 @@ void WebBrowser::usePage(BrowserPage *page)
         }
         Q_EMIT beforeNavigate(url, mainFrame, cancel);
     });
-    page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !m_loadErrorsSuppressed);
+    page->setErrorPagesSuppressed(m_loadErrorsSuppressed);
     // The page may ask for the whole screen (a video's full-screen button); its document and
     // the frame answer (onFullScreenRequested).
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
@@ -403,13 +403,31 @@ void WebBrowser::noteUserNavigation()
 void WebBrowser::goBack()
 {
     noteUserNavigation();
-    page()->triggerAction(QWebEnginePage::Back);
+    moveThroughHistory([page = page()] { page->triggerAction(QWebEnginePage::Back); });
 }
 
 void WebBrowser::goForward()
 {
     noteUserNavigation();
-    page()->triggerAction(QWebEnginePage::Forward);
+    moveThroughHistory([page = page()] { page->triggerAction(QWebEnginePage::Forward); });
+}
+
+void WebBrowser::goToHistoryItem(int index)
+{
+    noteUserNavigation();
+    moveThroughHistory([page = page(), index] {
+        QWebEngineHistory *places = page->history();
+        if (index >= 0 && index < places->count() && index != places->currentItemIndex())
+            places->goToItem(places->itemAt(index));
+    });
+}
+
+void WebBrowser::moveThroughHistory(const std::function<void()> &move)
+{
+    if (auto *browserPage = qobject_cast<BrowserPage *>(page()))
+        browserPage->moveThroughHistory(move);
+    else
+        move();
 }
 
 QString WebBrowser::locationUrl() const
@@ -584,7 +602,8 @@ void WebBrowser::onLoadProgress(int progress)
 void WebBrowser::setLoadErrorsSuppressed(bool suppressed)
 {
     m_loadErrorsSuppressed = suppressed;
-    page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, !suppressed);
+    if (auto *browserPage = qobject_cast<BrowserPage *>(page()))
+        browserPage->setErrorPagesSuppressed(suppressed);
 }
 
 void WebBrowser::setScriptErrorsSuppressed(bool suppressed)

@@ -65,8 +65,11 @@ public:
     // Stops the page's load, if one runs; also takes the page out of the full screen it asked
     // for (Esc runs Stop).
     void stop();
+    // Back, Forward and a place of the page's history (its index) move through the history:
+    // a place the engine cannot show again by itself shows its error page, so the move happens.
     void goBack();
     void goForward();
+    void goToHistoryItem(int index);
     QString locationUrl() const;
     QString locationName() const;
     // Tells the engine whether the page can be seen, and shows or hides the view with it. A
@@ -170,6 +173,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void moveThroughHistory(const std::function<void()> &move);
     // Makes the page this browser's own: reports, media blocker and view.
     void usePage(BrowserPage *page);
     // Takes over the page prepared at start when it was prepared for url.

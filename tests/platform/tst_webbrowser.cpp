@@ -13,6 +13,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
 #include <QtTest>
 
 #include <algorithm>
@@ -216,6 +218,58 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(state.has_value(), 10000);
         QCOMPARE(*state, 1); // open
         m_server.finishHeldAnswer();
+    }
+
+    // With loading errors suppressed, Back and Forward still move through a place the engine
+    // cannot show again by itself (the answer to a form, kept by no cache): the engine's page
+    // for it shows, and the places before it stay reachable; the form is not sent again.
+    void historyMovesPastAPlaceThatCannotBeShownAgain()
+    {
+        m_server.setRoute(
+            QStringLiteral("/order"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Order"), QStringLiteral(
+                "<form method=post action=/ordered><input type=hidden name=q value=1>"
+                "<button style='position:fixed;left:0;top:0;width:100%;height:100%'>Send</button>"
+                "</form>"))));
+        m_server.setRoute(QStringLiteral("/ordered"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Ordered"))));
+        WebBrowser browser;
+        browser.setLoadErrorsSuppressed(true);
+        browser.resize(600, 400);
+        browser.show();
+        QWebEnginePage *page = browser.page();
+        QVERIFY(browser.navigate(m_server.url(QStringLiteral("/order"))));
+        QTRY_COMPARE_WITH_TIMEOUT(page->title(), QStringLiteral("Order"), 10000);
+        // Sent by the user's click, as the engine's history wants it to count.
+        auto *view = browser.findChild<QWebEngineView *>();
+        QTRY_VERIFY_WITH_TIMEOUT(view->focusProxy(), 10000);
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+            return QTest::qWaitFor([&] { return page->title() == QLatin1String("Ordered"); }, 2000);
+        }, 20000));
+        QVERIFY(browser.navigate(m_server.page(QStringLiteral("Next"))));
+        QTRY_COMPARE_WITH_TIMEOUT(page->title(), QStringLiteral("Next"), 10000);
+        QTRY_VERIFY(!page->isLoading());
+        const qsizetype posts = m_server.log().size();
+
+        browser.goBack();
+        QTRY_COMPARE_WITH_TIMEOUT(page->url().path(), QStringLiteral("/ordered"), 10000);
+        QTRY_VERIFY(!page->isLoading());
+        browser.goBack();
+        QTRY_COMPARE_WITH_TIMEOUT(page->title(), QStringLiteral("Order"), 10000);
+        QTRY_VERIFY(!page->isLoading());
+        browser.goForward();
+        QTRY_COMPARE_WITH_TIMEOUT(page->url().path(), QStringLiteral("/ordered"), 10000);
+        QTRY_VERIFY(!page->isLoading());
+        browser.goForward();
+        QTRY_COMPARE_WITH_TIMEOUT(page->title(), QStringLiteral("Next"), 10000);
+        for (qsizetype i = posts; i < m_server.log().size(); ++i)
+            QVERIFY2(m_server.log()[i].method != "POST", "the form was sent again");
+        // An address the user opens still fails quietly, as the setting has it.
+        QTRY_VERIFY(!page->isLoading());
+        QVERIFY(browser.navigate(QStringLiteral("http://127.0.0.1:1/")));
+        QTRY_VERIFY_WITH_TIMEOUT(browser.loadFailed(), 10000);
+        QCOMPARE(page->title(), QStringLiteral("Next"));
     }
 
     // A page still waiting for its first answer stands for the address it was asked for: what

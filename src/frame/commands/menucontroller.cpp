@@ -211,7 +211,7 @@ void MenuController::showTravelLogMenu(bool back, const QPoint &at)
         return;
     const QWebEngineHistoryItem item = history->itemAt(entry.index);
     if (item.isValid() && item.url() == entry.url && entry.index != history->currentItemIndex())
-        history->goToItem(item);
+        document->goToHistoryItem(entry.index);
 }
 
 void MenuController::markAutoRefresh(KeyedMenu &menu, DocumentWindow *document)
