@@ -131,6 +131,9 @@ QWebEngineProfile *sharedBrowserProfile()
         // clipboard, as in other browsers; reading it stays refused (no paste by script, and
         // the clipboard permission is denied with the others).
         profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
+        // A printed page leaves out the colours and pictures behind its text, as browsers print
+        // by default: a dark page would cost its whole sheet in ink.
+        profile->settings()->setAttribute(QWebEngineSettings::PrintElementBackgrounds, false);
         PageRefusals::keepNoPermissions(profile);
     }
     return profile;

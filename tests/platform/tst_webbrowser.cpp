@@ -15,6 +15,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
+#include <QBuffer>
+#include <QPdfDocument>
 #include <QtTest>
 
 #include <algorithm>
@@ -270,6 +272,32 @@ private slots:
         QVERIFY(browser.navigate(QStringLiteral("http://127.0.0.1:1/")));
         QTRY_VERIFY_WITH_TIMEOUT(browser.loadFailed(), 10000);
         QCOMPARE(page->title(), QStringLiteral("Next"));
+    }
+
+    // A page prints without the colour behind its text.
+    void printLeavesBackgroundsOut()
+    {
+        m_server.setRoute(QStringLiteral("/dark"),
+                          TestServer::Route("200 OK", TestServer::html(QStringLiteral("Dark"),
+                              QStringLiteral("<style>html,body{background:#102040;color:#ffee88}"
+                                             "</style><h1>Night</h1>"))));
+        WebBrowser browser;
+        QVERIFY(browser.navigate(m_server.url(QStringLiteral("/dark"))));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.page()->title(), QStringLiteral("Dark"), 10000);
+        QTRY_VERIFY(!browser.page()->isLoading());
+        QByteArray pdf;
+        browser.page()->printToPdf([&pdf](const QByteArray &result) { pdf = result; });
+        QTRY_VERIFY_WITH_TIMEOUT(!pdf.isEmpty(), 20000);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&buffer);
+        QCOMPARE(document.status(), QPdfDocument::Status::Ready);
+        const QImage sheet = document.render(0, QSize(200, 280));
+        QVERIFY(!sheet.isNull());
+        // The middle of the sheet, away from the heading: blank paper.
+        QVERIFY2(qGray(sheet.pixel(100, 200)) > 200,
+                 qPrintable(QColor(sheet.pixel(100, 200)).name()));
     }
 
     // A page still waiting for its first answer stands for the address it was asked for: what
