@@ -213,8 +213,9 @@ bool DownloadManager::accept(QWebEngineDownloadRequest *request, Download &downl
     // name its server or link suggests.
     const bool savePage = request->isSavePageDownload();
     const QString suggested = savePage ? request->downloadFileName() : request->suggestedFileName();
+    // In the folder the user last chose a file in, as the program's other dialogs start.
     const QString proposed =
-        QDir(FileDialogFolder::downloadFolder()).filePath(DownloadFileName::clean(suggested, loadResString(19711)));
+        QDir(FileDialogFolder::startFolder()).filePath(DownloadFileName::clean(suggested, loadResString(19711)));
     // The engine keeps the request while it waits; the guard is for a profile that went.
     const QPointer<QWebEngineDownloadRequest> guard(request);
     const QString chosen = m_asker ? m_asker(proposed) : QString();
@@ -224,6 +225,7 @@ bool DownloadManager::accept(QWebEngineDownloadRequest *request, Download &downl
         request->cancel();
         return false;
     }
+    FileDialogFolder::remember(chosen);
     const QFileInfo target(chosen);
     const QDir targetFolder = target.absoluteDir();
     download.filePath = target.absoluteFilePath();

@@ -120,6 +120,9 @@ private slots:
         QCOMPARE(m_proposed.last(), QDir(FileDialogFolder::downloadFolder()).filePath("file.zip"));
         QCOMPARE(outcome(end), DownloadManager::Outcome::Completed);
         QCOMPARE(files(), QStringList{"report.zip"});
+        // The next download is proposed where this one went.
+        download("/file.zip", QString());
+        QTRY_COMPARE_WITH_TIMEOUT(m_proposed.last(), path("file.zip"), 30000);
         QVERIFY(content("report.zip") == kZip);
         // The user's file: readable by others as the umask allows.
         QVERIFY(QFile::permissions(path("report.zip")) & QFileDevice::ReadOther);
