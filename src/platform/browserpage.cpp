@@ -338,9 +338,6 @@ bool BrowserPage::acceptNavigationRequest(const QUrl &url, NavigationType type, 
     bool cancel = false;
     if (hasOwner())
         m_navigationRequested(url.toString(), isMainFrame, cancel);
-    // A move through the history shows the engine's page for a place it cannot show again by
-    // itself (the answer to a form no cache kept, a site gone): without it the move would not
-    // happen at all, and every place before it would be out of Back's reach.
     // Any other navigation of the page ends a move through the history that never loaded.
     if (!cancel && isMainFrame && type != NavigationTypeBackForward && m_historyMove) {
         m_historyMove = false;
