@@ -16,6 +16,7 @@
 #include <QWebEngineHistory>
 #include <QWebEngineView>
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QtTest>
 
@@ -295,9 +296,13 @@ private slots:
         QCOMPARE(document.status(), QPdfDocument::Status::Ready);
         const QImage sheet = document.render(0, QSize(200, 280));
         QVERIFY(!sheet.isNull());
-        // The middle of the sheet, away from the heading: blank paper.
-        QVERIFY2(qGray(sheet.pixel(100, 200)) > 200,
-                 qPrintable(QColor(sheet.pixel(100, 200)).name()));
+        // On white paper (a newer QtPdf leaves what nothing covers transparent), the middle of
+        // the sheet, away from the heading, stays blank.
+        QImage paper(sheet.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, sheet);
+        QVERIFY2(qGray(paper.pixel(100, 200)) > 200,
+                 qPrintable(QColor(paper.pixel(100, 200)).name()));
     }
 
     // A page still waiting for its first answer stands for the address it was asked for: what
