@@ -186,7 +186,8 @@ void WebBrowser::usePage(BrowserPage *page)
     connect(page, &QWebEnginePage::titleChanged, this, &WebBrowser::titleChanged);
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
         // The engine's own error and internal pages have addresses no user typed or can open.
-        Q_EMIT statusTextChanged(isEngineInternalAddress(url) ? QString() : url);
+        m_linkShown = isEngineInternalAddress(url) ? QString() : url;
+        Q_EMIT statusTextChanged(m_linkShown);
     });
     connect(page, &QWebEnginePage::urlChanged, this, &WebBrowser::onUrlChanged);
     m_committedUrl = page->history()->currentItem().url();
@@ -589,6 +590,12 @@ void WebBrowser::onLoadStarted()
     m_loading = true;
     m_loadFailed = false;
     m_refusal.clear();
+    // A link of the page that goes is no longer what the status text names (the engine tells
+    // of no pointer leaving it when the page goes, nor of a link the keyboard left).
+    if (!m_linkShown.isEmpty()) {
+        m_linkShown.clear();
+        Q_EMIT statusTextChanged(QString());
+    }
     Q_EMIT progressChanged(0, 100);
 }
 

@@ -211,6 +211,8 @@ private:
     bool m_newWindowWaiting = false;
     QUrl m_newWindowStoppedAt;
     bool m_loadErrorsSuppressed = false;
+    // The link the status text names, while it does.
+    QString m_linkShown;
     bool m_scriptErrorsSuppressed = false;
     int m_downloadFlags = -1;
     bool m_registeredAsBrowser = false;

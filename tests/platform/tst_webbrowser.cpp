@@ -305,6 +305,22 @@ private slots:
                  qPrintable(QColor(paper.pixel(100, 200)).name()));
     }
 
+    // The link the status text names goes with its page.
+    void linkOfAPageThatGoesLeavesTheStatus()
+    {
+        WebBrowser browser;
+        QSignalSpy status(&browser, &WebBrowser::statusTextChanged);
+        QVERIFY(browser.navigate(m_server.page(QStringLiteral("Links"))));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.page()->title(), QStringLiteral("Links"), 10000);
+        QTRY_VERIFY(!browser.page()->isLoading());
+        const QString link = m_server.page(QStringLiteral("Linked"));
+        Q_EMIT browser.page()->linkHovered(link); // as the engine tells of a link pointed at
+        QCOMPARE(status.last().at(0).toString(), link);
+        QVERIFY(browser.navigate(link));
+        QTRY_COMPARE_WITH_TIMEOUT(browser.page()->title(), QStringLiteral("Linked"), 10000);
+        QCOMPARE(status.last().at(0).toString(), QString());
+    }
+
     // A page still waiting for its first answer stands for the address it was asked for: what
     // is saved of it then (the open pages at the end, a group) is that address.
     void pageNotAnsweredYetStandsForItsAddress()
