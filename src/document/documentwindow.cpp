@@ -78,6 +78,11 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
     connect(m_browser, &WebBrowser::newWindowRefused, this, &DocumentWindow::onNewWindowRefused);
     connect(m_browser, &WebBrowser::windowCloseRequested, this, &DocumentWindow::onWindowCloseRequested);
     connect(m_browser, &WebBrowser::documentCompleted, this, &DocumentWindow::onDocumentComplete);
+    connect(m_browser, &WebBrowser::loadBecameDownload, this, [this] {
+        // A text that turned out to be a download did not fail: the page's address shows again.
+        m_loadFailed = false;
+        Q_EMIT addressChanged(addressText());
+    });
     connect(m_browser, &WebBrowser::keyLeftByPage, this, &DocumentWindow::keyLeftByPage);
     connect(m_browser, &WebBrowser::fullScreenRequested, this,
             &DocumentWindow::onFullScreenRequested);

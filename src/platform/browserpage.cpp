@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
 #include <QStandardPaths>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -243,6 +244,15 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
     });
     PermissionQuestions::follow(this, m_permissions);
     PageRefusals::refuseAll(this);
+    // The answer to the page's own last document request is a file to download: the page
+    // stays as it was. A page saving itself, a frame's or another page's download is not that.
+    connect(profile, &QWebEngineProfile::downloadRequested, this,
+            [this](QWebEngineDownloadRequest *request) {
+                const QUrl url = request->url();
+                if (!request->isSavePageDownload() && m_requests->documentPosted(url) &&
+                    DownloadOrigins::shared().pageOf(url) == this)
+                    Q_EMIT documentBecameDownload();
+            });
 }
 
 void BrowserPage::noteFormAnswer(const QUrl &url)

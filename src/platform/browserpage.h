@@ -148,6 +148,9 @@ signals:
     void loadRefused(const QString &why);
     // certificateInDoubt changed.
     void certificateDoubtChanged();
+    // The answer to the page's last document request (an address, a link, a form) is a
+    // download: that load left the page as it was.
+    void documentBecameDownload();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

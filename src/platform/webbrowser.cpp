@@ -183,6 +183,15 @@ void WebBrowser::usePage(BrowserPage *page)
         Q_EMIT statusTextChanged(why);
     });
     connect(page, &QWebEnginePage::loadFinished, this, &WebBrowser::onLoadFinished);
+    connect(page, &BrowserPage::documentBecameDownload, this, [this] {
+        // The page stays as it was: that load did not fail, whether it has ended yet or not.
+        if (m_loading) {
+            m_loadBecameDownload = true;
+        } else if (m_loadFailed) {
+            m_loadFailed = false;
+            Q_EMIT loadBecameDownload();
+        }
+    });
     connect(page, &QWebEnginePage::titleChanged, this, &WebBrowser::titleChanged);
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) {
         // The engine's own error and internal pages have addresses no user typed or can open.
@@ -589,6 +598,7 @@ void WebBrowser::onLoadStarted()
     showPageEnded(false);
     m_loading = true;
     m_loadFailed = false;
+    m_loadBecameDownload = false;
     m_refusal.clear();
     // A link of the page that goes is no longer what the status text names (the engine tells
     // of no pointer leaving it when the page goes, nor of a link the keyboard left).
@@ -629,7 +639,7 @@ void WebBrowser::onLoadFinished(bool ok)
 {
     replayPreparedLoad();
     m_loading = false;
-    m_loadFailed = !ok;
+    m_loadFailed = !ok && !m_loadBecameDownload;
     m_committedUrl = page()->history()->currentItem().url();
     updateSecure();
     Q_EMIT progressChanged(-1, 0);

@@ -90,7 +90,8 @@ public:
     // A failed load shows the engine's error page, or (suppressed) leaves the page as it was
     // and says so in the status text.
     void setLoadErrorsSuppressed(bool suppressed);
-    // Whether the last load ended without its page (failed or stopped).
+    // Whether the last load ended without its page (failed or stopped; not one whose answer
+    // was a download).
     bool loadFailed() const { return m_loadFailed; }
     // Errors of the page's scripts are kept out of the console log.
     void setScriptErrorsSuppressed(bool suppressed);
@@ -153,6 +154,8 @@ signals:
     void newWindowRefused();
     // A completed main-frame load, with its final address and title (history feed).
     void documentCompleted(const QString &url, const QString &title, bool ok);
+    // The load that ended (failed) turned out to be a download: loadFailed is false now.
+    void loadBecameDownload();
     // The page moved within itself, without a load (an anchor, a script's history.pushState,
     // Back or Forward between such places): it is at url now.
     void locationChangedInPage(const QString &url);
@@ -226,6 +229,7 @@ private:
     std::optional<Replay> m_replay;
     bool m_loading = false;
     bool m_loadFailed = false;
+    bool m_loadBecameDownload = false;
     // Where the page's history stood when its last load ended, or it last moved within itself.
     QUrl m_committedUrl;
     bool m_secure = false;

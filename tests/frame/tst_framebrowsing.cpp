@@ -1,5 +1,7 @@
 #include "mainwindowtest.h"
 #include "pagescript.h"
+#include "core/filedialogfolder.h"
+#include <QFileDialog>
 #include <QLabel>
 
 // Browsing in the frame: tabs and their registry, typed addresses, the first page, the
@@ -849,6 +851,48 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QTRY_COMPARE(document->locationName(), QStringLiteral("Mended"));
         QTRY_COMPARE(address->addressText(), m_server.page("Mended"));
+        frame->close();
+    }
+
+    // An address typed whose answer is a file to download leaves the page as it was, and the
+    // field shows the page's address again, whether the file is saved or not.
+    void typedDownloadLeavesThePagesAddress_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("not saved") << false;
+    }
+
+    void typedDownloadLeavesThePagesAddress()
+    {
+        QFETCH(bool, save);
+        auto frame = makeFrame(m_server.page("Start"));
+        DocumentWindow *document = activeFrameDocument(*frame);
+        QTRY_COMPARE(document->locationName(), QStringLiteral("Start"));
+        QTRY_VERIFY(!isLoading(document));
+        bool asked = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                asked = true;
+                QMetaObject::invokeMethod(dialog, save ? "accept" : "reject");
+            }
+        });
+        answer.start(20);
+        AddressBar *address = frame->findChild<AddressBar *>();
+        QLineEdit *field = address->comboBox()->lineEdit();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, m_server.url("/data.zip"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(asked);
+        QTRY_VERIFY(!isLoading(document));
+        QTRY_COMPARE(address->addressText(), m_server.page("Start"));
+        QCOMPARE(document->addressText(), m_server.page("Start"));
+        QVERIFY(!document->findChild<WebBrowser *>()->loadFailed());
+        if (save)
+            QTRY_COMPARE(QFileInfo(QDir(FileDialogFolder::downloadFolder()).filePath("data.zip")).size(),
+                         TestServer::dataZip().size());
         frame->close();
     }
 };
