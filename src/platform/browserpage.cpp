@@ -272,8 +272,10 @@ void BrowserPage::noteFormAnswer(const QUrl &url)
 
 bool BrowserPage::showsAnswerToForm() const
 {
+    // A page with no place in its history yet (its first load failed) is no answer at all.
     const QWebEngineHistory *places = history();
-    return m_formAnswers.value(places->currentItemIndex()) == places->currentItem().url();
+    const auto answer = m_formAnswers.constFind(places->currentItemIndex());
+    return answer != m_formAnswers.constEnd() && *answer == places->currentItem().url();
 }
 
 bool BrowserPage::reloadPage(WebAction action)

@@ -160,6 +160,11 @@ private slots:
         const QString said = QUrl::fromLocalFile(pipe).toDisplayString() + QStringLiteral(" could not be opened.");
         QTRY_VERIFY(std::any_of(status.cbegin(), status.cend(),
                                 [&](const QList<QVariant> &args) { return args.at(0).toString() == said; }));
+        // Refresh tries again at once: a page with no place in its history is no form's answer.
+        loaded.clear();
+        QVERIFY(qobject_cast<BrowserPage *>(browser.page())->reloadPage(QWebEnginePage::Reload));
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.last().at(0).toBool(), false);
 
         // From a page: the frame and the link fail, the page stays.
         loaded.clear();
