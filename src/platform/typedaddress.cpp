@@ -52,6 +52,22 @@ QUrl resolveText(const QString &text, const QString &workingFolder, const Search
 
 } // namespace
 
+QString withoutPassword(const QString &text)
+{
+    // The text as the address it opens ("mailto:me@host" holds no password, "me:pw@host" does),
+    // then the password taken out where it stands in the text.
+    if (isSearchText(text))
+        return text;
+    const QUrl url = QUrl::fromUserInput(text.trimmed());
+    if (url.password().isEmpty())
+        return text;
+    static const QRegularExpression login(
+        QStringLiteral("^(\\s*(?:[A-Za-z][A-Za-z0-9+.-]*://)?[^/?#@:\\s]*):[^/?#@\\s]*@"));
+    QString kept = text;
+    kept.replace(login, QStringLiteral("\\1@"));
+    return kept != text ? kept : url.toString(QUrl::RemovePassword);
+}
+
 bool isScriptAddress(const QString &text)
 {
     // The engine drops blanks and control characters before an address, and tabs and line

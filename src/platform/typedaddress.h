@@ -24,6 +24,10 @@ bool isSearchText(const QString &typed);
 // letter case in its scheme.
 bool isScriptAddress(const QString &text);
 
+// The text with the password of an address's "name:password@" taken out ("name@" stays), as
+// it may be kept and shown; any other text as it is.
+QString withoutPassword(const QString &text);
+
 // The address to load for the text: the address searchAddress gives for search text (when it
 // gives one), otherwise the text read as an address (an existing file relative to the working
 // folder included). A script address gives an empty address: typed or handed over, it would run

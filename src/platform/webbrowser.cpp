@@ -148,7 +148,7 @@ void WebBrowser::usePage(BrowserPage *page)
             m_launcher->open(address);
             return;
         }
-        Q_EMIT beforeNavigate(url, mainFrame, cancel);
+        Q_EMIT beforeNavigate(TypedAddress::withoutPassword(url), mainFrame, cancel);
     });
     page->setErrorPagesSuppressed(m_loadErrorsSuppressed);
     // The page may ask for the whole screen (a video's full-screen button); its document and
@@ -451,7 +451,8 @@ QString WebBrowser::locationUrl() const
                          ? requested
                          : shown;
     // A local file is the file address it is (the help pages among them), as shown and saved.
-    return url.toString();
+    // A password given in the address opened the page; it is neither shown nor kept.
+    return url.toString(QUrl::RemovePassword);
 }
 
 QString WebBrowser::locationName() const
@@ -643,7 +644,7 @@ void WebBrowser::onLoadFinished(bool ok)
     m_committedUrl = page()->history()->currentItem().url();
     updateSecure();
     Q_EMIT progressChanged(-1, 0);
-    Q_EMIT documentCompleted(page()->url().toString(), page()->title(), ok);
+    Q_EMIT documentCompleted(page()->url().toString(QUrl::RemovePassword), page()->title(), ok);
 }
 
 void WebBrowser::onUrlChanged(const QUrl &url)
@@ -655,7 +656,7 @@ void WebBrowser::onUrlChanged(const QUrl &url)
     if (m_loading || url == m_committedUrl || page()->history()->currentItem().url() != url)
         return;
     m_committedUrl = url;
-    Q_EMIT locationChangedInPage(url.toString());
+    Q_EMIT locationChangedInPage(url.toString(QUrl::RemovePassword));
 }
 
 void WebBrowser::updateSecure()

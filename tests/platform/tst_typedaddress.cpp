@@ -72,6 +72,28 @@ private slots:
                  QUrl::fromLocalFile(dir.filePath("bread")));
     }
 
+    // A password typed into an address is taken out of what is kept; the rest stays as typed.
+    void passwordIsNotKept_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("no scheme") << "me:pw@127.0.0.1:8080/a" << "me@127.0.0.1:8080/a";
+        QTest::newRow("scheme") << "https://me:p%40ss:w@example.org:8443/" << "https://me@example.org:8443/";
+        QTest::newRow("empty name") << "http://:pw@example.org" << "http://@example.org";
+        QTest::newRow("name alone") << "http://me@example.org/" << "http://me@example.org/";
+        QTest::newRow("mail") << "mailto:me@example.org" << "mailto:me@example.org";
+        QTest::newRow("at in path") << "example.org/a:b@c" << "example.org/a:b@c";
+        QTest::newRow("port") << "example.org:8080/x@y" << "example.org:8080/x@y";
+        QTest::newRow("words") << "what is a:b@c" << "what is a:b@c";
+    }
+
+    void passwordIsNotKept()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(TypedAddress::withoutPassword(typed), kept);
+    }
+
     // A shortcut file opens the address it holds, named by a path or a file address, with its
     // extension in any letter case; other text is left as it is.
     void followShortcut()

@@ -338,6 +338,24 @@ private slots:
         QCOMPARE(browser.locationUrl(), slow);
     }
 
+    // A password in the address opens the page, and goes nowhere the address is shown or kept.
+    void passwordOfTheAddressIsNotShown()
+    {
+        WebBrowser browser;
+        QSignalSpy navigations(&browser, &WebBrowser::beforeNavigate);
+        QSignalSpy completed(&browser, &WebBrowser::documentCompleted);
+        QUrl address(m_server.page(QStringLiteral("Signed")));
+        address.setUserName(QStringLiteral("me"));
+        address.setPassword(QStringLiteral("hush"));
+        QVERIFY(browser.navigate(address));
+        QVERIFY(completed.wait(10000));
+        address.setPassword({});
+        QCOMPARE(completed.last().at(0).toString(), address.toString());
+        QCOMPARE(browser.locationUrl(), address.toString());
+        QCOMPARE(navigations.first().at(0).toString(), address.toString());
+        QCOMPARE(browser.page()->url().password(), QStringLiteral("hush")); // the engine's own
+    }
+
     void hiddenPageLetsItsDrawingGoAndComesBackAsItWas()
     {
         WebBrowser browser;

@@ -105,8 +105,10 @@ void AddressBar::setTypedAddresses(const QStringList &addresses)
     m_addressBar->setEditText(QString());
 }
 
-void AddressBar::insertTypedAddress(const QString &address)
+void AddressBar::insertTypedAddress(const QString &typed)
 {
+    // A password typed into an address opens it, but is kept nowhere.
+    const QString address = TypedAddress::withoutPassword(typed);
     if (!AddressBarRules::shouldInsertAtTop(typedAddresses(), address))
         return;
     const QString text = m_addressBar->currentText();
