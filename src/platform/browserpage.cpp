@@ -15,6 +15,8 @@
 #include "widgets/plainmessagebox.h"
 
 #include <QAuthenticator>
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -237,6 +239,10 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
         default:
             break;
         }
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_messagesShown = 0;
+            m_messagesRefused = false;
+        }
         if (m_historyMove && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
             m_historyMove = false;
             applyErrorPages();
@@ -403,20 +409,76 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
     QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
 }
 
+namespace {
+
+// The engine's own text for the question a page's "beforeunload" handler asks.
+bool isLeaveQuestion(const QString &message)
+{
+    static const char *const text =
+        "Are you sure you want to leave this page? Changes that you made may not be saved.";
+    return message == QLatin1String(text) || message == QCoreApplication::translate("QWebEnginePage", text);
+}
+
+} // namespace
+
+QCheckBox *BrowserPage::refuseMoreMessagesBox(bool &refuse)
+{
+    // From its second message since it loaded, a page's box offers to refuse the rest: a page
+    // that asks again and again would otherwise hold the whole program.
+    if (++m_messagesShown < 2)
+        return nullptr;
+    auto *check = new QCheckBox(loadResString(14951));
+    connect(check, &QCheckBox::toggled, check, [&refuse](bool on) { refuse = on; });
+    return check;
+}
+
+QMessageBox::StandardButton BrowserPage::showPageMessage(QMessageBox::Icon icon, const QString &text,
+                                                         QMessageBox::StandardButtons buttons)
+{
+    const QPointer<BrowserPage> self(this);
+    bool refuse = false;
+    const auto answer = plainMessageBox(askOver(), icon, loadResString(100), text, buttons,
+                                        [&](QMessageBox &box) {
+                                            if (QCheckBox *check = refuseMoreMessagesBox(refuse))
+                                                box.setCheckBox(check);
+                                        });
+    if (self && refuse)
+        m_messagesRefused = true;
+    return answer;
+}
+
 void BrowserPage::javaScriptAlert(const QUrl &, const QString &message)
 {
-    plainMessageBox(askOver(), QMessageBox::Information, loadResString(100), message);
+    if (!m_messagesRefused)
+        showPageMessage(QMessageBox::Information, message, QMessageBox::Ok);
 }
 
 bool BrowserPage::javaScriptConfirm(const QUrl &, const QString &message)
 {
-    return plainMessageBox(askOver(), QMessageBox::Question, loadResString(100), message,
-                           QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    if (isLeaveQuestion(message)) {
+        // Asked as the user takes the page elsewhere; a page whose messages were refused is
+        // left unasked.
+        if (m_messagesRefused)
+            return true;
+        return plainMessageBox(askOver(), QMessageBox::Question, loadResString(100),
+                               loadResString(14952), QMessageBox::Ok | QMessageBox::Cancel,
+                               [](QMessageBox &box) {
+                                   box.button(QMessageBox::Ok)->setText(loadResString(14953));
+                                   box.button(QMessageBox::Cancel)->setText(loadResString(14954));
+                               }) == QMessageBox::Ok;
+    }
+    return !m_messagesRefused &&
+           showPageMessage(QMessageBox::Question, message, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
 }
 
 bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &message,
                                    const QString &defaultValue, QString *result)
 {
+    if (m_messagesRefused)
+        return false;
+    const QPointer<BrowserPage> self(this);
+    bool refuse = false;
     QInputDialog prompt(askOver());
     prompt.setWindowTitle(loadResString(100));
     // The page's text as it is: no markup, and an "&" is no shortcut letter of the field.
@@ -424,7 +486,17 @@ bool BrowserPage::javaScriptPrompt(const QUrl &, const QString &message,
     if (auto *label = prompt.findChild<QLabel *>())
         label->setTextFormat(Qt::PlainText);
     prompt.setTextValue(defaultValue);
-    if (prompt.exec() != QDialog::Accepted)
+    if (QCheckBox *check = refuseMoreMessagesBox(refuse)) {
+        // Above the dialog's buttons, as a message box has it.
+        if (auto *layout = qobject_cast<QBoxLayout *>(prompt.layout()))
+            layout->insertWidget(layout->count() - 1, check);
+        else
+            delete check;
+    }
+    const bool accepted = prompt.exec() == QDialog::Accepted;
+    if (self && refuse)
+        m_messagesRefused = true;
+    if (!accepted)
         return false;
     if (result)
         *result = prompt.textValue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMessageBox>
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -12,6 +13,7 @@
 #include <optional>
 
 class CertificateQuestions;
+class QCheckBox;
 class PermissionQuestions;
 class LoginQuestions;
 class QWebEngineProfile;
@@ -177,6 +179,12 @@ private:
     // Whether the place of the page's history shown is one of those.
     bool showsAnswerToForm() const;
     void applyErrorPages();
+    // The box of one of the page's messages (alert, confirm), with the check box that refuses
+    // its further messages when the page has shown one since it loaded.
+    QMessageBox::StandardButton showPageMessage(QMessageBox::Icon icon, const QString &text,
+                                                QMessageBox::StandardButtons buttons);
+    // That check box, or nullptr for the page's first message; refuse follows its mark.
+    QCheckBox *refuseMoreMessagesBox(bool &refuse);
 
     QPointer<QWidget> m_owner;
     NavigationCheck m_navigationRequested;
@@ -194,4 +202,7 @@ private:
     // its site (a POST), with their address: loading such a place again sends the data again.
     QHash<int, QUrl> m_formAnswers;
     QPointer<QWidget> m_sendFormAgainQuestion;
+    // The page's messages since it last began to load, and whether the user refused the rest.
+    int m_messagesShown = 0;
+    bool m_messagesRefused = false;
 };

@@ -34,8 +34,18 @@ QMessageBox::StandardButton plainMessageBox(QWidget *parent, QMessageBox::Icon i
                                             const QString &title, const QString &text,
                                             QMessageBox::StandardButtons buttons)
 {
+    return plainMessageBox(parent, icon, title, text, buttons, {});
+}
+
+QMessageBox::StandardButton plainMessageBox(QWidget *parent, QMessageBox::Icon icon,
+                                            const QString &title, const QString &text,
+                                            QMessageBox::StandardButtons buttons,
+                                            const std::function<void(QMessageBox &box)> &prepare)
+{
     PlainMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (prepare)
+        prepare(box);
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -3,12 +3,14 @@
 #include "platform/loginquestions.h"
 #include "platform/permissionquestions.h"
 #include "platform/webbrowser.h"
+#include "pagescript.h"
 #include "questionanswerer.h"
 #include "testserver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QAuthenticator>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -495,6 +497,79 @@ Notification.requestPermission().then(function (p) {
             QCOMPARE(m_server.log().at(before).method, QByteArray("GET"));
         }
         QCOMPARE(none.texts.size(), 0);
+    }
+
+    // A page that shows message after message can be stopped: from its second message since
+    // it loaded the box offers to refuse the rest, until the page loads again. The question a
+    // page asks before it is left says so in the program's words, and a page whose messages
+    // were refused is left unasked.
+    void pageMessagesCanBeRefused()
+    {
+        m_server.setRoute(
+            QStringLiteral("/asks"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Asks"), QStringLiteral(R"html(
+<div style="position:fixed;left:0;top:0;width:100%;height:100%" onclick="document.title = 'clicked'"></div>
+<script>onbeforeunload = e => { e.preventDefault(); return 'unsaved'; };</script>)html"))));
+        ShownBrowser shown;
+        shown.browser.navigate(m_server.url(QStringLiteral("/asks")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Asks"), kWaitMs);
+        QList<bool> offered;   // whether each box had the check box
+        QStringList buttons;   // the captions of each box's buttons
+        const auto look = [&](QWidget *question) {
+            auto *box = qobject_cast<QMessageBox *>(question);
+            offered.append(box && box->checkBox());
+            QStringList captions;
+            for (QAbstractButton *button : question->findChildren<QAbstractButton *>())
+                if (qobject_cast<QPushButton *>(button))
+                    captions.append(button->text());
+            buttons.append(captions.join(u'|'));
+        };
+        const auto answer = [&](bool refuse, Qt::Key key) {
+            return [=](QWidget *question) {
+                look(question);
+                if (auto *box = qobject_cast<QMessageBox *>(question); box && box->checkBox() && refuse)
+                    box->checkBox()->click();
+                QTest::keyClick(question, key);
+            };
+        };
+        QuestionAnswerer answerer(m_server, {answer(false, Qt::Key_Return), answer(true, Qt::Key_Return),
+                                             answer(false, Qt::Key_Return), answer(false, Qt::Key_Escape),
+                                             answer(false, Qt::Key_Return)});
+        QCOMPARE(evaluateInPage(shown.browser.page(), QStringLiteral("alert('one'); 1")), QVariant(1));
+        QCOMPARE(evaluateInPage(shown.browser.page(),
+                                QStringLiteral("alert('two'); JSON.stringify([confirm('three'), prompt('four')])")),
+                 QVariant(QStringLiteral("[false,null]")));
+        QCOMPARE(answerer.texts.size(), 2);
+        QCOMPARE(offered, QList<bool>({false, true}));
+
+        // Refused, its question before it is left is not asked either (once the user has
+        // clicked in the page, the engine asks it).
+        auto *view = shown.browser.findChild<QWebEngineView *>();
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+            return QTest::qWaitFor([&] { return shown.title() == QLatin1String("clicked"); }, 2000);
+        }, kWaitMs));
+        shown.browser.navigate(m_server.url(QStringLiteral("/asks")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Asks"), kWaitMs);
+        QCOMPARE(answerer.texts.size(), 2);
+
+        // Loaded again, it may ask again; it asks before it is left, Stay keeps it, Leave goes.
+        QCOMPARE(evaluateInPage(shown.browser.page(), QStringLiteral("alert('five'); 5")), QVariant(5));
+        QCOMPARE(answerer.texts.size(), 3);
+        QVERIFY(QTest::qWaitFor([&] {
+            QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(100, 100));
+            return QTest::qWaitFor([&] { return shown.title() == QLatin1String("clicked"); }, 2000);
+        }, kWaitMs));
+        shown.browser.navigate(m_server.page(QStringLiteral("Elsewhere")));
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), 4, kWaitMs);
+        QVERIFY2(answerer.texts.last().contains(loadResString(14952)), qPrintable(answerer.texts.last()));
+        QCOMPARE(buttons.last(), loadResString(14953) + u'|' + loadResString(14954));
+        QCOMPARE(offered.last(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
+        QCOMPARE(shown.title(), QStringLiteral("clicked"));
+        shown.browser.navigate(m_server.page(QStringLiteral("Elsewhere")));
+        QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Elsewhere"), kWaitMs);
+        QCOMPARE(answerer.texts.size(), 5);
     }
 
     // A page's copy button writes the clipboard, as in other browsers; reading it stays
