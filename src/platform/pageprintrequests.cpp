@@ -12,7 +12,7 @@ PagePrintRequests::PagePrintRequests(std::function<PagePrinter *()> printer, QOb
 void PagePrintRequests::onPrintRequested()
 {
     // One print at a time: a page that asks again and again stacks no dialogs and no messages.
-    if (m_pending || PagePrinter::isBusy())
+    if (m_pending || PagePrinter::isBusy() || !m_quietUntil.hasExpired())
         return;
     m_pending = true;
     QMetaObject::invokeMethod(this, &PagePrintRequests::print, Qt::QueuedConnection);
@@ -24,9 +24,17 @@ void PagePrintRequests::print()
     PagePrinter *printer = m_printer();
     QPointer<PagePrintRequests> self(this);
     printer->print();
-    // Refused (another print began meanwhile) or over at once: nothing runs.
-    if (self && !printer->isRunning())
+    if (!self)
+        return;
+    // Cancelled, refused (another print began meanwhile) or over at once: nothing runs, and the
+    // page is quiet for a while.
+    if (!printer->isRunning()) {
+        m_quietMs = m_quietMs == 0 ? 2000 : qMin(2 * m_quietMs, 32000);
+        m_quietUntil.setRemainingTime(m_quietMs);
         onPrintFinished();
+    } else {
+        m_quietMs = 0;
+    }
 }
 
 void PagePrintRequests::onPrintFinished()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QObject>
 
 #include <functional>
@@ -8,8 +9,10 @@ class PagePrinter;
 
 // What a page asks of its own print: its print button (window.print()) opens the print dialog
 // as the Print command does, from the event loop, one at a time; what it asks while its print
-// is asked for or runs, or while another print of the program runs, is dropped. Its close of its
-// own window ("print(); close();") waits until that print is over.
+// is asked for or runs, or while another print of the program runs, is dropped. So is what it
+// asks for a while after the user cancelled its dialog: 2 s, twice as long after each cancel
+// in a row, at most 32 s (a page that asks again and again would hold the program). Its close
+// of its own window ("print(); close();") waits until that print is over.
 class PagePrintRequests : public QObject
 {
     Q_OBJECT
@@ -38,4 +41,7 @@ private:
     // then the print runs); the page's close waits for its end.
     bool m_pending = false;
     bool m_closeAfterPrint = false;
+    // After a cancelled dialog, the page's requests are dropped until this deadline.
+    QDeadlineTimer m_quietUntil;
+    int m_quietMs = 0;
 };

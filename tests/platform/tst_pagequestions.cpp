@@ -659,7 +659,8 @@ Notification.requestPermission().then(function (p) {
 
     // The page's own print button (window.print()) opens the print dialog over its browser, as
     // the menu's Print does, one at a time: what the page asks while the dialog is open opens no
-    // second window (no dialog, no message) over it. Once it is closed, the page may ask again.
+    // second window (no dialog, no message) over it. Right after the user cancelled the dialog
+    // the page's requests are dropped; a while later it may ask again.
     void pagePrintAsksThroughThePrintDialog()
     {
         m_server.setRoute(QStringLiteral("/prints"),
@@ -691,8 +692,15 @@ Notification.requestPermission().then(function (p) {
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(front.size() >= 1);
         const int answered = answerer.answered;
-        shown.browser.page()->runJavaScript(QStringLiteral("print();"));
-        QTRY_VERIFY_WITH_TIMEOUT(answerer.answered > answered, kWaitMs);
+        QCOMPARE(evaluateInPage(shown.browser.page(), QStringLiteral("print(); 'asked'")),
+                 QVariant(QStringLiteral("asked")));
+        QCoreApplication::processEvents(); // the request's queued print
+        QCOMPARE(answerer.answered, answered);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitFor([&] {
+            shown.browser.page()->runJavaScript(QStringLiteral("print();"));
+            return QTest::qWaitFor([&] { return answerer.answered > answered; }, 500);
+        }, kWaitMs));
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(seen, QStringList(seen.size(), QStringLiteral("QPrintDialog 1")));
     }
