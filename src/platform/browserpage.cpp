@@ -4,6 +4,7 @@
 #include "downloadorigins.h"
 #include "engineswitches.h"
 #include "loginquestions.h"
+#include "pagewatchdog.h"
 #include "pagerefusals.h"
 #include "permissionquestions.h"
 
@@ -208,7 +209,8 @@ BrowserPage::BrowserPage(QWebEngineProfile *profile, QObject *parent)
       m_logins(new LoginQuestions([this] { return askOver(); }, this)),
       m_certificates(new CertificateQuestions([this] { return askOver(); }, this)),
       m_permissions(new PermissionQuestions([this] { return askOver(); },
-                                            [this] { return isVisible(); }, this))
+                                            [this] { return isVisible(); }, this)),
+      m_watchdog(new PageWatchdog(this, [this] { return askOver(); }, this))
 {
     setUrlRequestInterceptor(m_requests);
     // The engine waits for the login while its signal is delivered.
@@ -284,8 +286,15 @@ bool BrowserPage::showsAnswerToForm() const
     return answer != m_formAnswers.constEnd() && *answer == places->currentItem().url();
 }
 
+void BrowserPage::noteUserNavigation()
+{
+    m_watchdog->userActed();
+    Q_EMIT userNavigated();
+}
+
 bool BrowserPage::reloadPage(WebAction action)
 {
+    m_watchdog->userActed();
     if (!showsAnswerToForm()) {
         triggerAction(action);
         return true;

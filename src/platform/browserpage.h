@@ -14,6 +14,7 @@
 
 class CertificateQuestions;
 class QCheckBox;
+class PageWatchdog;
 class PermissionQuestions;
 class LoginQuestions;
 class QWebEngineProfile;
@@ -130,7 +131,9 @@ public:
     void moveThroughHistory(const std::function<void()> &move);
 
     // The user takes the page somewhere (an address, Back, Forward): told before it goes.
-    void noteUserNavigation() { Q_EMIT userNavigated(); }
+    void noteUserNavigation();
+    // What tells when the page stops answering the user, and offers to end it.
+    PageWatchdog *watchdog() const { return m_watchdog; }
 
     // Loads the page again (action: Reload or ReloadAndBypassCache) and returns true. The
     // answer to a form loads again only once the user agrees to send the form again, which
@@ -196,6 +199,7 @@ private:
     LoginQuestions *m_logins = nullptr;
     CertificateQuestions *m_certificates = nullptr;
     PermissionQuestions *m_permissions = nullptr;
+    PageWatchdog *m_watchdog = nullptr;
     // A login was cancelled before the page had an owner: the load is repeated when it has one.
     bool m_reloadWhenOwned = false;
     // The places of the page's history (their index) that are answers to a form's data sent to

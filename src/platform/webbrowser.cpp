@@ -4,6 +4,7 @@
 #include "desktoplauncher.h"
 #include "certificatequestions.h"
 #include "pageprinter.h"
+#include "pagewatchdog.h"
 #include "pageprintrequests.h"
 #include "preparedpage.h"
 #include "typedaddress.h"
@@ -156,6 +157,7 @@ void WebBrowser::usePage(BrowserPage *page)
     page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     page->setScriptErrorsSuppressed(m_scriptErrorsSuppressed);
     m_view->setPage(page); // the page used before, a child of the view, goes
+    page->watchdog()->watchInput(m_view);
 
     connect(page, &QWebEnginePage::loadStarted, this, &WebBrowser::onLoadStarted);
     connect(page, &QWebEnginePage::loadProgress, this, &WebBrowser::onLoadProgress);
@@ -333,6 +335,8 @@ void WebBrowser::letDrawingGoWhenHidden()
 
 void WebBrowser::stop()
 {
+    if (auto *browserPage = qobject_cast<BrowserPage *>(page()))
+        browserPage->watchdog()->userActed();
     leaveFullScreen();
     // Only a load is stopped: the engine's Stop on a page that has loaded would also end the
     // page's own live connections (its event streams and fetches, as a script's window.stop()

@@ -1,11 +1,14 @@
 #include "core/strings.h"
 #include "platform/browserpage.h"
+#include "platform/pagewatchdog.h"
 #include "platform/desktoplauncher.h"
 #include "platform/webbrowser.h"
 #include "pagescript.h"
 #include "testserver.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -354,6 +357,44 @@ private slots:
         QCOMPARE(browser.locationUrl(), address.toString());
         QCOMPARE(navigations.first().at(0).toString(), address.toString());
         QCOMPARE(browser.page()->url().password(), QStringLiteral("hush")); // the engine's own
+    }
+
+    // A page stuck in a script is found out by what the user does to it (a key on it, Refresh,
+    // Stop, an address): the question offers to end it, and the page's place says it stopped.
+    void stuckPageIsFoundOutByWhatTheUserDoes()
+    {
+        WebBrowser browser;
+        browser.resize(600, 400);
+        browser.show();
+        QSignalSpy loaded(browser.page(), &QWebEnginePage::loadFinished);
+        QVERIFY(browser.navigate(m_server.page(QStringLiteral("Stuck"))));
+        QVERIFY(loaded.wait(10000));
+        auto *watchdog = browser.findChild<PageWatchdog *>();
+        QVERIFY(watchdog);
+        watchdog->setAnswerTimeout(300);
+        auto *view = browser.findChild<QWebEngineView *>();
+        QTRY_VERIFY(view->focusProxy());
+        QTest::keyClick(view->focusProxy(), Qt::Key_A);
+        QVERIFY(watchdog->isWaitingForAnswer());
+        QTRY_VERIFY(!watchdog->isWaitingForAnswer());
+        QVERIFY(!watchdog->isAsking());
+
+        // What the page is sent after this waits behind it.
+        browser.page()->runJavaScript(QStringLiteral("for (;;) {}"));
+        QSignalSpy ended(browser.page(), &QWebEnginePage::renderProcessTerminated);
+        for (const auto &act : std::initializer_list<std::function<void()>>{
+                 [&] { browser.reload(); }, [&] { browser.stop(); },
+                 [&] { browser.navigate(m_server.page(QStringLiteral("Same site"))); }}) {
+            QTRY_VERIFY(!watchdog->isWaitingForAnswer() && !watchdog->isAsking());
+            act();
+            QTRY_VERIFY(watchdog->isAsking());
+            browser.findChild<QMessageBox *>(QStringLiteral("pageEndQuestion"))->button(QMessageBox::No)->click();
+        }
+        QTest::mouseClick(view->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_VERIFY(watchdog->isAsking());
+        browser.findChild<QMessageBox *>(QStringLiteral("pageEndQuestion"))->button(QMessageBox::Yes)->click();
+        QVERIFY(ended.wait(10000));
+        QTRY_VERIFY(browser.pageEnded());
     }
 
     void hiddenPageLetsItsDrawingGoAndComesBackAsItWas()
