@@ -45,6 +45,13 @@ public:
     // The page gives back the screen it asked for (fullScreenRequested): the frame takes it
     // back (another tab in front, F11, the window manager).
     virtual void leaveFullScreen() {}
+    // The user closes the document (its tab's close, File > Close): it closes once the event
+    // that asked has returned. A page may first ask whether it may be left.
+    virtual void requestClose()
+    {
+        QWidget *window = parentWidget() ? parentWidget() : this;
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    }
 
 signals:
     void titleChanged(const QString &title);

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
+#include <QApplication>
 #include <QWebEnginePage>
 
 using namespace DocumentRules;
@@ -77,6 +78,16 @@ DocumentWindow::DocumentWindow(QWidget *parent) : AbstractDocument(parent)
     connect(m_browser, &WebBrowser::newWindowRequested, this, &DocumentWindow::onNewWindowRequested);
     connect(m_browser, &WebBrowser::newWindowRefused, this, &DocumentWindow::onNewWindowRefused);
     connect(m_browser, &WebBrowser::windowCloseRequested, this, &DocumentWindow::onWindowCloseRequested);
+    m_closeUnanswered.setSingleShot(true);
+    m_closeUnanswered.setInterval(3000);
+    connect(&m_closeUnanswered, &QTimer::timeout, this, [this] {
+        // Never under a question of the page's (its own loop runs meanwhile).
+        if (QApplication::activeModalWidget())
+            m_closeUnanswered.start();
+        else
+            onWindowCloseRequested();
+    });
+    connect(m_browser, &WebBrowser::leaveRefused, &m_closeUnanswered, &QTimer::stop);
     connect(m_browser, &WebBrowser::documentCompleted, this, &DocumentWindow::onDocumentComplete);
     connect(m_browser, &WebBrowser::loadBecameDownload, this, [this] {
         // A text that turned out to be a download did not fail: the page's address shows again.
@@ -481,6 +492,16 @@ void DocumentWindow::reportKilledPopup()
     m_popupKiller->reportKilled();
     setSilent(true);
     m_silentTimer.start();
+}
+
+void DocumentWindow::requestClose()
+{
+    if (m_unloaded || m_browser->pageEnded()) {
+        onWindowCloseRequested();
+        return;
+    }
+    m_browser->page()->triggerAction(QWebEnginePage::RequestClose);
+    m_closeUnanswered.start();
 }
 
 void DocumentWindow::onWindowCloseRequested()

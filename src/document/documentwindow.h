@@ -44,6 +44,10 @@ public:
     // Page zoom one step in (step > 0), out (< 0) or back to 100 % (0).
     void stepPageZoom(int step);
     void stop();
+    // The page's "beforeunload" may ask whether it may be left: the document closes once the
+    // user agrees, or as soon as the page answers without asking. A page that does not answer
+    // (stuck, or its process gone) closes after a while anyway, unless a question is open.
+    void requestClose() override;
     void navigate(const QString &text, const QUrl &url) override;
     // The page's script errors stay out of the console log (a killed popup's page, and the
     // "SuppressScriptErrors" switch).
@@ -127,6 +131,8 @@ private:
     PopupKiller *m_popupKiller = nullptr;
     FindBar *m_findBar = nullptr;
     QTimer m_silentTimer;
+    // Runs from requestClose until the page asks to be closed or the user keeps it.
+    QTimer m_closeUnanswered;
     int m_progress = 0;
     bool m_active = false;
     bool m_secure = false;

@@ -469,12 +469,17 @@ bool BrowserPage::javaScriptConfirm(const QUrl &, const QString &message)
         // left unasked.
         if (m_messagesRefused)
             return true;
-        return plainMessageBox(askOver(), QMessageBox::Question, loadResString(100),
-                               loadResString(14952), QMessageBox::Ok | QMessageBox::Cancel,
-                               [](QMessageBox &box) {
-                                   box.button(QMessageBox::Ok)->setText(loadResString(14953));
-                                   box.button(QMessageBox::Cancel)->setText(loadResString(14954));
-                               }) == QMessageBox::Ok;
+        const QPointer<BrowserPage> self(this);
+        const bool leave =
+            plainMessageBox(askOver(), QMessageBox::Question, loadResString(100),
+                            loadResString(14952), QMessageBox::Ok | QMessageBox::Cancel,
+                            [](QMessageBox &box) {
+                                box.button(QMessageBox::Ok)->setText(loadResString(14953));
+                                box.button(QMessageBox::Cancel)->setText(loadResString(14954));
+                            }) == QMessageBox::Ok;
+        if (self && !leave)
+            Q_EMIT leaveRefused();
+        return leave;
     }
     return !m_messagesRefused &&
            showPageMessage(QMessageBox::Question, message, QMessageBox::Ok | QMessageBox::Cancel) ==

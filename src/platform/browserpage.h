@@ -156,6 +156,8 @@ signals:
     // The answer to the page's last document request (an address, a link, a form) is a
     // download: that load left the page as it was.
     void documentBecameDownload();
+    // The user chose to stay when the page asked whether it may be left.
+    void leaveRefused();
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

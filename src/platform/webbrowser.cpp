@@ -179,6 +179,7 @@ void WebBrowser::usePage(BrowserPage *page)
             m_newWindowStoppedAt = info.url();
     });
     connect(page, &BrowserPage::questionComing, this, &WebBrowser::frontRequested);
+    connect(page, &BrowserPage::leaveRefused, this, &WebBrowser::leaveRefused);
     connect(page, &BrowserPage::certificateDoubtChanged, this, &WebBrowser::updateSecure);
     connect(page, &BrowserPage::loadRefused, this, [this](const QString &why) {
         m_refusal = why;

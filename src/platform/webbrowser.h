@@ -156,6 +156,8 @@ signals:
     void documentCompleted(const QString &url, const QString &title, bool ok);
     // The load that ended (failed) turned out to be a download: loadFailed is false now.
     void loadBecameDownload();
+    // The user chose to stay on the page when it asked whether it may be left.
+    void leaveRefused();
     // The page moved within itself, without a load (an anchor, a script's history.pushState,
     // Back or Forward between such places): it is at url now.
     void locationChangedInPage(const QString &url);

@@ -1,4 +1,5 @@
 #include "mainwindowtest.h"
+#include "pagescript.h"
 
 #include "core/filedialogfolder.h"
 #include "document/findbar.h"
@@ -303,6 +304,50 @@ private slots:
         QCOMPARE(store().read("Settings", "Document1", {}),
                  QUrl(m_server.page("Shown")).toString());
         QCOMPARE(store().read("Settings", "DocumentCount", {}), QStringLiteral("3"));
+    }
+
+    // A tab the user closes asks its page first: a page that would lose what was typed in it
+    // asks whether it may be left, Stay keeps the tab, Leave closes it; a page that asks
+    // nothing closes at once, and so does one whose process has ended.
+    void closedTabAsksItsPageFirst()
+    {
+        m_server.setRoute(
+            QStringLiteral("/draft"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Draft"), QStringLiteral(
+                "<div style='position:fixed;inset:0' onclick=\"document.title = 'Typed'\"></div>"
+                "<script>onbeforeunload = e => { e.preventDefault(); return 'unsaved'; };</script>"))));
+        QuestionAnswerer answerer(m_server, {QuestionAnswerer::pressKey(Qt::Key_Escape),
+                                             QuestionAnswerer::pressKey(Qt::Key_Return)});
+        auto frame = makeFrame(m_server.page("First"));
+        enterInNewTab(*frame, m_server.url("/draft"));
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First", "Draft"}), kWait);
+        DocumentWindow *draft = activeFrameDocument(*frame);
+        QVERIFY(clickInPage(draft, [&] { return titleOf(draft) == QLatin1String("Typed"); }));
+        CommandRegistry *commands = frame->findChild<CommandRegistry *>();
+        commands->trigger("mnuFileClose");
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 1, kWait);
+        QVERIFY2(answerer.texts.value(0).contains(loadResString(14952)), qPrintable(answerer.texts.value(0)));
+        // Kept: still there once the page has answered a script sent after its answer.
+        QCOMPARE(evaluateInPage(draft->findChild<QWebEngineView *>()->page(), QStringLiteral("document.title")),
+                 QVariant(QStringLiteral("Typed")));
+        QCOMPARE(frameDocuments(*frame).size(), 2);
+        frame->findChild<DocumentArea *>()->runTabAction(draft, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.answered, 2, kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First"}), kWait);
+
+        // The first page asks nothing; one whose process has ended cannot.
+        enterInNewTab(*frame, m_server.page("Second"));
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First", "Second"}), kWait);
+        frame->findChild<DocumentArea *>()->runTabAction(documentAt(*frame, 1), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"Second"}), kWait);
+        DocumentWindow *second = activeFrameDocument(*frame);
+        QTRY_VERIFY(second->findChild<QWebEngineView *>()->page()->renderProcessPid() > 0);
+        ::kill(pid_t(second->findChild<QWebEngineView *>()->page()->renderProcessPid()), SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(second->findChild<WebBrowser *>()->pageEnded(), kWait);
+        commands->trigger("mnuFileClose");
+        QTRY_VERIFY_WITH_TIMEOUT(frameDocuments(*frame).isEmpty(), kWait);
+        QCOMPARE(answerer.answered, 2);
+        frame->close();
     }
 
     // A link into a new window whose answer is a download: the window that only carried it

@@ -566,7 +566,10 @@ Notification.requestPermission().then(function (p) {
         QCOMPARE(buttons.last(), loadResString(14953) + u'|' + loadResString(14954));
         QCOMPARE(offered.last(), false);
         QTRY_VERIFY_WITH_TIMEOUT(!shown.browser.page()->isLoading(), kWaitMs);
-        QCOMPARE(shown.title(), QStringLiteral("clicked"));
+        // The page has told its answer once it answers a script sent after it (a navigation
+        // asked for meanwhile would be taken for the one it refused).
+        QCOMPARE(evaluateInPage(shown.browser.page(), QStringLiteral("document.title")),
+                 QVariant(QStringLiteral("clicked")));
         shown.browser.navigate(m_server.page(QStringLiteral("Elsewhere")));
         QTRY_COMPARE_WITH_TIMEOUT(shown.title(), QStringLiteral("Elsewhere"), kWaitMs);
         QCOMPARE(answerer.texts.size(), 5);

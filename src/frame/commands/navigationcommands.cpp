@@ -274,10 +274,8 @@ void NavigationCommands::openFile()
 
 void NavigationCommands::closeActiveDocument()
 {
-    if (DocumentWindow *document = m_host.activeDocument()) {
-        if (QWidget *sub = document->parentWidget())
-            QMetaObject::invokeMethod(sub, &QWidget::close, Qt::QueuedConnection);
-    }
+    if (DocumentWindow *document = m_host.activeDocument())
+        document->requestClose();
 }
 
 void NavigationCommands::runBrowserCommand(int command)

@@ -492,9 +492,9 @@ bool DocumentArea::eventFilter(QObject *watched, QEvent *event)
 
 void DocumentArea::closeDocument(AbstractDocument *document)
 {
-    // Closed after the event that asked for it has returned.
-    if (QMdiSubWindow *sub = subWindowOf(document))
-        QMetaObject::invokeMethod(sub, &QWidget::close, Qt::QueuedConnection);
+    // Closed after the event that asked for it has returned, once its page agrees.
+    if (document && subWindowOf(document))
+        document->requestClose();
 }
 
 void DocumentArea::runTabAction(AbstractDocument *document, int action)
