@@ -350,6 +350,32 @@ private slots:
         frame->close();
     }
 
+    // A window a page opened (a sign-in window) that closes in front gives the front back to
+    // the page that opened it, even after the user looked at another tab meanwhile.
+    void closedPopupGivesTheFrontBackToItsOpener()
+    {
+        m_server.setRoute(
+            QStringLiteral("/signin"),
+            TestServer::Route("200 OK", TestServer::html(QStringLiteral("Shop"), QStringLiteral(
+                "<div style='position:fixed;inset:0' onclick=\"window.open('/page?title=Provider')\"></div>"))));
+        auto frame = makeFrame(m_server.page("First"));
+        enterInNewTab(*frame, m_server.url("/signin"));
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First", "Shop"}), kWait);
+        DocumentWindow *shop = activeFrameDocument(*frame);
+        QVERIFY(clickInPage(shop, [&] { return frameDocuments(*frame).size() == 3; }));
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First", "Shop", "Provider"}), kWait);
+        DocumentWindow *provider = documentAt(*frame, 3);
+        QCOMPARE(activeFrameDocument(*frame), provider);
+        DocumentArea *area = frame->findChild<DocumentArea *>();
+        area->bringToFront(documentAt(*frame, 1));
+        area->bringToFront(provider);
+        QTRY_COMPARE(activeFrameDocument(*frame), provider);
+        provider->findChild<QWebEngineView *>()->page()->runJavaScript(QStringLiteral("window.close()"));
+        QTRY_COMPARE_WITH_TIMEOUT(frameDocuments(*frame).size(), 2, kWait);
+        QTRY_COMPARE(activeFrameDocument(*frame), shop);
+        frame->close();
+    }
+
     // A link into a new window whose answer is a download: the window that only carried it
     // closes, the opener is in front again, and the download goes on.
     void windowThatOnlyCarriedADownloadCloses()

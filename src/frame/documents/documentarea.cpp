@@ -223,7 +223,8 @@ void DocumentArea::connectDocument(AbstractDocument *document)
     // The request is valid only while the page's signal is delivered.
     connect(
         document, &AbstractDocument::newWindowRequested, this,
-        [this](NewWindowRequest &request) { openPopup(request); }, Qt::DirectConnection);
+        [this, document](NewWindowRequest &request) { openPopup(request, document); },
+        Qt::DirectConnection);
     // Before the page's question shows, while the engine's signal is delivered.
     connect(
         document, &AbstractDocument::frontRequested, this,
@@ -270,7 +271,7 @@ bool DocumentArea::navigateActive(const QString &text)
     return true;
 }
 
-AbstractDocument *DocumentArea::openPopup(NewWindowRequest &request)
+AbstractDocument *DocumentArea::openPopup(NewWindowRequest &request, AbstractDocument *opener)
 {
     const QString address = request.requestedAddress();
     // The area activates a sub-window as it shows it: a tab asked for behind the active one
@@ -281,10 +282,12 @@ AbstractDocument *DocumentArea::openPopup(NewWindowRequest &request)
     if (QMdiSubWindow *sub = subWindowOf(document)) {
         const QScopedValueRollback<bool> opening(m_opening, true);
         m_arrangement->present(sub);
-        if (request.isBackgroundTab() && front)
+        if (request.isBackgroundTab() && front) {
             bringToFront(front);
-        else
+        } else {
             m_mdiArea->setActiveSubWindow(sub);
+            m_entries[positionOf(document) - 1].opener = opener;
+        }
     }
     setTabCaption(positionOf(document), address);
     updateOnScreen();
@@ -366,6 +369,13 @@ void DocumentArea::onDocumentClosing(AbstractDocument *document, const QString &
     if (k == 0)
         return;
     m_lastClosedAddress = lastAddress;
+    // A window a page opened, closed in front (a sign-in window done), gives the front back
+    // to that page, once the area has activated what it activates itself.
+    if (const QPointer<AbstractDocument> opener = m_entries.at(k - 1).opener; opener && m_current == document)
+        QMetaObject::invokeMethod(this, [this, opener] {
+            if (opener)
+                bringToFront(opener);
+        }, Qt::QueuedConnection);
     delete m_entries.takeAt(k - 1).highlight;
     navigator()->removeRow(k);
     m_tabBar->removeTabAt(k);

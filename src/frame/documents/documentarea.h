@@ -141,6 +141,9 @@ private:
         bool loading = false;
         // What the document was last told by setOnScreen (-1: nothing yet).
         int onScreen = -1;
+        // The document whose page opened this one in front of it (a popup, a link into a new
+        // window): it comes back to the front when this one closes in front.
+        QPointer<AbstractDocument> opener{};
     };
 
     // What the text stands for, with the search address set here.
@@ -150,7 +153,7 @@ private:
     AbstractDocument *documentAt(int position) const;
     AbstractDocument *registerDocument(const QString &address);
     // Lets a page's new-window request through into a new document.
-    AbstractDocument *openPopup(NewWindowRequest &request);
+    AbstractDocument *openPopup(NewWindowRequest &request, AbstractDocument *opener = nullptr);
     void connectDocument(AbstractDocument *document);
     // Passes the document's report on as the area's signal while it is the active document.
     template <typename... Args>
