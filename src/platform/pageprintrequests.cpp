@@ -4,15 +4,18 @@
 
 #include <QPointer>
 
-PagePrintRequests::PagePrintRequests(std::function<PagePrinter *()> printer, QObject *parent)
-    : QObject(parent), m_printer(std::move(printer))
+PagePrintRequests::PagePrintRequests(std::function<PagePrinter *()> printer,
+                                     std::function<bool()> askedByUser, QObject *parent)
+    : QObject(parent), m_printer(std::move(printer)), m_askedByUser(std::move(askedByUser))
 {
 }
 
 void PagePrintRequests::onPrintRequested()
 {
     // One print at a time: a page that asks again and again stacks no dialogs and no messages.
-    if (m_pending || PagePrinter::isBusy() || !m_quietUntil.hasExpired())
+    if (m_pending || PagePrinter::isBusy())
+        return;
+    if (!m_quietUntil.hasExpired() && !(m_askedByUser && m_askedByUser()))
         return;
     m_pending = true;
     QMetaObject::invokeMethod(this, &PagePrintRequests::print, Qt::QueuedConnection);

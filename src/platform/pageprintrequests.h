@@ -10,15 +10,18 @@ class PagePrinter;
 // What a page asks of its own print: its print button (window.print()) opens the print dialog
 // as the Print command does, from the event loop, one at a time; what it asks while its print
 // is asked for or runs, or while another print of the program runs, is dropped. So is what it
-// asks for a while after the user cancelled its dialog: 2 s, twice as long after each cancel
-// in a row, at most 32 s (a page that asks again and again would hold the program). Its close
+// asks by itself (not right after the user's key or click on it) for a while after the user
+// cancelled its dialog: 2 s, twice as long after each cancel in a row, at most 32 s (a page that
+// asks again and again would hold the program). Its close
 // of its own window ("print(); close();") waits until that print is over.
 class PagePrintRequests : public QObject
 {
     Q_OBJECT
 public:
-    // printer gives the browser's printer, made on first use.
-    PagePrintRequests(std::function<PagePrinter *()> printer, QObject *parent);
+    // printer gives the browser's printer, made on first use; askedByUser whether the user has
+    // just pressed a key or clicked on the page (its print button).
+    PagePrintRequests(std::function<PagePrinter *()> printer, std::function<bool()> askedByUser,
+                      QObject *parent);
 
     // The page asked to be printed.
     void onPrintRequested();
@@ -37,6 +40,7 @@ private:
     void print();
 
     std::function<PagePrinter *()> m_printer;
+    std::function<bool()> m_askedByUser;
     // The page asked for a print that is not over yet (its dialog comes from the event loop,
     // then the print runs); the page's close waits for its end.
     bool m_pending = false;

@@ -66,8 +66,10 @@ bool PageWatchdog::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
-        if (watched != m_page)
+        if (watched != m_page) {
+            m_lastInput.start();
             userActed();
+        }
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -43,6 +44,8 @@ public:
     // Keys and clicks on the view's widgets (the page's own, made anew with its process) are
     // such acts.
     void watchInput(QWidget *view);
+    // Whether the user pressed a key or clicked on the page within the last ms milliseconds.
+    bool userInputWithin(qint64 ms) const { return m_lastInput.isValid() && m_lastInput.elapsed() <= ms; }
 
     void setAnswerTimeout(int ms) { m_timer.setInterval(ms); }
     int answerTimeout() const { return m_timer.interval(); }
@@ -86,4 +89,5 @@ private:
     quint64 m_forgotten = 0;
     // Found unresponsive and not yet answered.
     bool m_unresponsive = false;
+    QElapsedTimer m_lastInput;
 };

@@ -117,7 +117,13 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
             Q_EMIT statusTextChanged(loadResString(kNoProgramText).arg(url.toDisplayString()));
     });
 
-    m_pagePrints = new PagePrintRequests([this] { return printer(); }, this);
+    m_pagePrints = new PagePrintRequests(
+        [this] { return printer(); },
+        [this] {
+            auto *browserPage = qobject_cast<BrowserPage *>(page());
+            return browserPage && browserPage->watchdog()->userInputWithin(1000);
+        },
+        this);
     connect(m_pagePrints, &PagePrintRequests::frontRequested, this, &WebBrowser::frontRequested);
     connect(m_pagePrints, &PagePrintRequests::closeRequested, this,
             &WebBrowser::windowCloseRequested);
