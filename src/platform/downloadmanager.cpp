@@ -68,27 +68,6 @@ QString interruptReasonText(const QWebEngineDownloadRequest &request)
     return request.interruptReasonString();
 }
 
-// The mode a new file of this process gets (0666 less the umask); the engine writes some of
-// its files (saved pages) for the user alone.
-mode_t newFileMode()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        while (!status.atEnd()) {
-            const QByteArray line = status.readLine();
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    return 0666 & ~mode_t(mask);
-            }
-        }
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 } // namespace
 
 DownloadManager::DownloadManager(QWebEngineProfile *profile, QObject *parent) : QObject(parent)
@@ -157,6 +136,25 @@ quintptr DownloadManager::gateKey(QWebEnginePage *page)
             connect(browserPage, &BrowserPage::userNavigated, this, [this, key] { m_gate.restart(key); });
     }
     return key;
+}
+
+mode_t DownloadManager::newFileMode()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        while (!status.atEnd()) {
+            const QByteArray line = status.readLine();
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return 0666 & ~mode_t(mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 DownloadManager::~DownloadManager()

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 class QWebEngineDownloadRequest;
 class QWebEnginePage;
 class QWebEngineProfile;
@@ -38,6 +40,10 @@ public:
     using SavePathAsker = std::function<QString(const QString &proposedPath)>;
 
     explicit DownloadManager(QWebEngineProfile *profile, QObject *parent = nullptr);
+
+    // The mode a new file of this process gets (0666 less the umask), which a downloaded file
+    // is given: the engine writes some of its files (saved pages) for the user alone.
+    static mode_t newFileMode();
     // Running downloads are cancelled and their partial files removed.
     ~DownloadManager() override;
 

@@ -1,9 +1,12 @@
 #include "pageprinter.h"
 
 #include "core/strings.h"
+#include "core/userfile.h"
+#include "pdfsource.h"
 #include "widgets/plainmessagebox.h"
 
 #include <QPageSetupDialog>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPrintDialog>
@@ -43,6 +46,16 @@ bool sameLayout(const QPageLayout &a, const QPageLayout &b)
 {
     return a.pageSize().isEquivalentTo(b.pageSize()) && a.orientation() == b.orientation()
         && a.margins(QPageLayout::Point) == b.margins(QPageLayout::Point);
+}
+
+// The pages the printer is to print (1-based, empty for all): its page ranges, or the
+// from-to pages an older print dialog sets.
+QPageRanges chosenRanges(const QPrinter &printer)
+{
+    QPageRanges ranges = printer.pageRanges();
+    if (ranges.isEmpty() && printer.fromPage() > 0)
+        ranges.addRange(printer.fromPage(), qMax(printer.fromPage(), printer.toPage()));
+    return ranges;
 }
 
 } // namespace
@@ -118,6 +131,14 @@ bool PagePrinter::paintPdf(const QByteArray &pdf, QPrinter *printer, int dpiLimi
     QPdfDocument document;
     if (document.load(file.fileName()) != QPdfDocument::Error::None || document.pageCount() < 1)
         return false;
+    const QPageRanges ranges = chosenRanges(*printer);
+    QList<int> pages;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (ranges.isEmpty() || ranges.contains(i + 1))
+            pages.append(i);
+    }
+    if (pages.isEmpty())
+        return false;
     // The document's pages are whole sheets, margins included.
     printer->setFullPage(true);
     QPainter painter;
@@ -125,14 +146,18 @@ bool PagePrinter::paintPdf(const QByteArray &pdf, QPrinter *printer, int dpiLimi
         return false;
     const int dpi = qMin(dpiLimit, printer->resolution());
     const QRectF sheet = printer->paperRect(QPrinter::DevicePixel);
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0 && !printer->newPage())
+    for (int i : pages) {
+        if (i != pages.first() && !printer->newPage())
             return false;
-        const QSize pixels = (document.pagePointSize(i) * dpi / 72.0).toSize();
-        const QImage image = document.render(i, pixels);
+        const QSizeF points = document.pagePointSize(i);
+        const QImage image = document.render(i, (points * dpi / 72.0).toSize());
         if (image.isNull())
             return false;
-        painter.drawImage(QRectF(sheet.topLeft(), sheet.size()), image);
+        // A page of another size than the paper (a PDF document's own) keeps its shape, in the
+        // middle of the sheet.
+        QRectF target(QPointF(), points.scaled(sheet.size(), Qt::KeepAspectRatio));
+        target.moveCenter(sheet.center());
+        painter.drawImage(target, image);
     }
     return painter.end();
 }
@@ -143,13 +168,21 @@ void PagePrinter::printPreview()
         return;
     emit statusChanged(loadResString(kPreparingPreview));
     QPointer<PagePrinter> self(this);
-    layOut(sharedLayout(), [self](const QByteArray &pdf) {
-        if (self)
-            self->showPreview(pdf);
+    PdfSource::read(page(), this, [self](const PdfSource::Document &document) {
+        if (!self)
+            return;
+        if (document.shown != PdfSource::Shown::Other) {
+            self->showPreview(document.bytes, false);
+            return;
+        }
+        self->layOut(sharedLayout(), [self](const QByteArray &pdf) {
+            if (self)
+                self->showPreview(pdf, true);
+        });
     });
 }
 
-void PagePrinter::showPreview(const QByteArray &firstPdf)
+void PagePrinter::showPreview(const QByteArray &firstPdf, bool laidOut)
 {
     if (firstPdf.isEmpty()) {
         end(loadResString(kPrintFailed));
@@ -173,7 +206,7 @@ void PagePrinter::showPreview(const QByteArray &firstPdf)
     QPointer<QPrintPreviewWidget> pagesGuard(pages);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *target) {
         const QPageLayout wanted = target->pageLayout();
-        if (!sameLayout(wanted, pdfLayout) && !layingOut && pages) {
+        if (laidOut && !sameLayout(wanted, pdfLayout) && !layingOut && pages) {
             layingOut = true;
             layOut(wanted, [&, pagesGuard, wanted](const QByteArray &newPdf) {
                 if (!pagesGuard)
@@ -201,12 +234,22 @@ void PagePrinter::print()
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageLayout(sharedLayout());
     QPrintDialog dialog(printer.get(), m_dialogParent);
-    QWebEnginePage *page = dialog.exec() == QDialog::Accepted ? this->page() : nullptr;
-    if (!page) {
+    if (dialog.exec() != QDialog::Accepted || !page()) {
         end(QString());
         return;
     }
     sharedLayout() = printer->pageLayout();
+    send(std::move(printer));
+}
+
+void PagePrinter::printOn(std::shared_ptr<QPrinter> printer)
+{
+    if (page() && printer && begin())
+        send(std::move(printer));
+}
+
+void PagePrinter::send(std::shared_ptr<QPrinter> printer)
+{
     emit statusChanged(loadResString(kPrinting));
     QPointer<PagePrinter> self(this);
     const auto finish = [self](bool ok) {
@@ -217,15 +260,31 @@ void PagePrinter::print()
             plainMessageBox(self->m_dialogParent, QMessageBox::Warning, loadResString(100),
                             loadResString(kPrintFailed));
     };
-    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
-        // A PDF file: the engine writes its own document, text and all.
-        connect(page, &QWebEnginePage::pdfPrintingFinished, this,
-                [finish](const QString &, bool ok) { finish(ok); }, Qt::SingleShotConnection);
-        page->printToPdf(printer->outputFileName(), printer->pageLayout(), printer->pageRanges());
-        return;
-    }
-    layOut(printer->pageLayout(), [printer, finish](const QByteArray &pdf) {
-        finish(paintPdf(pdf, printer.get(), kPrinterDpi));
+    PdfSource::read(page(), this, [self, printer, finish](const PdfSource::Document &document) {
+        if (!self)
+            return;
+        const bool toFile = printer->outputFormat() == QPrinter::PdfFormat
+                         && !printer->outputFileName().isEmpty();
+        if (document.shown == PdfSource::Shown::Failed) {
+            finish(false);
+        } else if (document.shown == PdfSource::Shown::Pdf) {
+            // A PDF document prints as it is: to a file whole, as its bytes, when no pages are
+            // chosen.
+            finish(toFile && chosenRanges(*printer).isEmpty()
+                       ? UserFile::save(printer->outputFileName(), document.bytes,
+                                        PdfSource::savedFileMode())
+                       : paintPdf(document.bytes, printer.get(), kPrinterDpi));
+        } else if (QWebEnginePage *page = self->page(); page && toFile) {
+            // A PDF file: the engine writes its own document, text and all.
+            connect(page, &QWebEnginePage::pdfPrintingFinished, self,
+                    [finish](const QString &, bool ok) { finish(ok); }, Qt::SingleShotConnection);
+            page->printToPdf(printer->outputFileName(), printer->pageLayout(),
+                             chosenRanges(*printer));
+        } else {
+            self->layOut(printer->pageLayout(), [printer, finish](const QByteArray &pdf) {
+                finish(paintPdf(pdf, printer.get(), kPrinterDpi));
+            });
+        }
     });
 }
 

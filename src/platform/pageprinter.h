@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QPrintPreviewWidget;
@@ -14,9 +15,10 @@ class QWidget;
 
 // Print, print preview and page setup of one page. The engine lays the page out as a PDF
 // document first (asynchronously); the preview and a printer then draw that document's pages,
-// and printing to a PDF file writes the engine's document itself. One print runs at a time in
-// the whole program: a print or preview asked for meanwhile is refused with a message. What the
-// printing is doing shows as status texts.
+// and printing to a PDF file writes the engine's document itself. A page that shows a PDF
+// document (the engine's viewer) prints that document instead, as it is. One print runs at a
+// time in the whole program: a print or preview asked for meanwhile is refused with a message.
+// What the printing is doing shows as status texts.
 class PagePrinter : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,9 @@ public:
 
     // The print dialog, then the print.
     void print();
+    // The print on a printer set up as the print dialog leaves it (its paper, pages and output
+    // file), without the dialog.
+    void printOn(std::shared_ptr<QPrinter> printer);
     // The page laid out, then the preview window with its pages.
     void printPreview();
     // The page setup dialog; its choice applies to the prints and previews that follow.
@@ -37,8 +42,10 @@ public:
     static bool isBusy();
     bool isRunning() const { return m_running; }
 
-    // Draws every page of a PDF document onto the printer, each as a picture of the printer's
-    // resolution (at most dpiLimit dots per inch). False when the document cannot be read.
+    // Draws the pages of a PDF document the printer's page ranges choose (every page when none
+    // is chosen) onto the printer, one a sheet, each as a picture of the printer's resolution (at
+    // most dpiLimit dots per inch). False when the document cannot be read or none of its pages
+    // is chosen.
     static bool paintPdf(const QByteArray &pdf, QPrinter *printer, int dpiLimit);
 
 signals:
@@ -52,7 +59,11 @@ private:
     bool begin();
     void end(const QString &status);
     void layOut(const QPageLayout &layout, std::function<void(const QByteArray &)> done);
-    void showPreview(const QByteArray &firstPdf);
+    // The preview of firstPdf; pages laid out by the engine are laid out again for another
+    // paper, a PDF document's own pages are what they are.
+    void showPreview(const QByteArray &firstPdf, bool laidOut);
+    // The print of a print that began.
+    void send(std::shared_ptr<QPrinter> printer);
 
     QWebEnginePage *page() const;
 

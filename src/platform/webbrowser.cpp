@@ -6,6 +6,7 @@
 #include "pageprinter.h"
 #include "pagewatchdog.h"
 #include "pageprintrequests.h"
+#include "pdfsource.h"
 #include "preparedpage.h"
 #include "typedaddress.h"
 #include "core/downloadfilename.h"
@@ -526,16 +527,32 @@ void WebBrowser::execBrowserCommand(int command, const QVariant &in, QVariant *o
             setZoomLevel(*page(), in.toInt());
         break;
     case SaveAs: {
-        // The page's title as a plain file name, in the folder the dialogs start in.
-        const QString name = DownloadFileName::clean(locationName(), QStringLiteral("page"));
-        const QString path = QFileDialog::getSaveFileName(
-            this, QString(), QDir(FileDialogFolder::startFolder()).filePath(name + QLatin1String(".mhtml")),
-            QStringLiteral("Web archive (*.mhtml);;Web page, complete (*.html)"));
-        FileDialogFolder::remember(path);
-        if (!path.isEmpty())
-            page()->save(path, path.endsWith(QLatin1String(".html"))
-                                   ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
-                                   : QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+        // A PDF document the engine shows is saved as the file it is; any other page as a web
+        // archive or a complete page, named by its title, in the folder the dialogs start in.
+        QPointer<WebBrowser> self(this);
+        PdfSource::read(page(), this, [self](const PdfSource::Document &document) {
+            if (!self)
+                return;
+            if (document.shown == PdfSource::Shown::Pdf) {
+                PdfSource::saveAs(self, self->page()->url(), self->page()->title(), document.bytes);
+                return;
+            }
+            if (document.shown == PdfSource::Shown::Failed) {
+                plainMessageBox(self, QMessageBox::Warning, loadResString(100),
+                                loadResString(kLoadFailedText).arg(self->locationUrl()));
+                return;
+            }
+            const QString name = DownloadFileName::clean(self->locationName(), QStringLiteral("page"));
+            const QString path = QFileDialog::getSaveFileName(
+                self, QString(),
+                QDir(FileDialogFolder::startFolder()).filePath(name + QLatin1String(".mhtml")),
+                QStringLiteral("Web archive (*.mhtml);;Web page, complete (*.html)"));
+            FileDialogFolder::remember(path);
+            if (!path.isEmpty() && self)
+                self->page()->save(path, path.endsWith(QLatin1String(".html"))
+                                             ? QWebEngineDownloadRequest::CompleteHtmlSaveFormat
+                                             : QWebEngineDownloadRequest::MimeHtmlSaveFormat);
+        });
         break;
     }
     case Print:
