@@ -4,8 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QTcpServer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QtTest>
 
@@ -89,6 +91,36 @@ private slots:
         QVERIFY(!watchdog.isAsking() && !watchdog.isWaitingForAnswer());
         QTRY_VERIFY(!shown.question());
         QCOMPARE(answered.count(), 0);
+    }
+
+    // A page whose own scripts are switched off (a content switch) still answers: what is sent
+    // runs in the program's own world.
+    void pageWithoutScriptsAnswers()
+    {
+        WatchedPage shown(m_server.page(QStringLiteral("Quiet page")));
+        QVERIFY(shown.ok);
+        shown.page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+        QSignalSpy loaded(shown.page, &QWebEnginePage::loadFinished);
+        shown.view->reload();
+        QVERIFY(loaded.wait(WaitBounds::kWaitMs));
+        shown.watchdog.userActed();
+        QVERIFY(shown.watchdog.isWaitingForAnswer());
+        QTRY_VERIFY(!shown.watchdog.isWaitingForAnswer());
+        QVERIFY(!shown.watchdog.isAsking());
+
+        // Nor is the engine's own page for an address that failed taken for a stuck one.
+        quint16 port = 0;
+        {
+            QTcpServer closed; // a port nobody listens on once it is closed
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            port = closed.serverPort();
+        }
+        loaded.clear();
+        shown.view->setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+        QVERIFY(loaded.wait(WaitBounds::kWaitMs));
+        shown.watchdog.userActed();
+        QTRY_VERIFY(!shown.watchdog.isWaitingForAnswer());
+        QVERIFY(!shown.watchdog.isAsking());
     }
 
     // A page busy for a while answers late: its question closes by itself. An address of the
