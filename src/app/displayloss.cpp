@@ -26,8 +26,6 @@ DisplayLoss::Ends s_ends;
 QtMessageHandler s_nextMessageHandler = nullptr;
 XIOErrorHandler s_nextIoErrorHandler = nullptr;
 std::atomic<bool> s_watching{false};
-// The interface's own connection to the display (the xcb plugin's).
-std::atomic<Display *> s_interfaceDisplay{nullptr};
 // Set on any thread as the loss is first seen.
 std::atomic<bool> s_gone{false};
 // The interface thread's end has begun.
@@ -131,14 +129,6 @@ int onIoError(Display *display)
     noteBrokenDisplay(display);
     noteLoss();
     queueEnd();
-    // Returned from, Xlib ends the process (exit) for a connection of another's (the engine's
-    // drawing thread), whose exit handler is not ours: the objects exit tears down are still in
-    // use, and the start would not be undone nor the close run. That thread waits here for the
-    // interface thread's end, or the guard's.
-    if (display != s_interfaceDisplay.load() && !onInterfaceThread()) {
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::hours(1));
-    }
     return 0;
 }
 
@@ -173,10 +163,8 @@ void takeXlibErrors()
 #if QT_CONFIG(xcb)
     const auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     const auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (Display *display = x11 ? x11->display() : nullptr) {
-        s_interfaceDisplay = display;
+    if (Display *display = x11 ? x11->display() : nullptr)
         XSetIOErrorExitHandler(display, onIoErrorExit, nullptr);
-    }
 #endif
 }
 
