@@ -47,7 +47,12 @@ public:
     virtual void leaveFullScreen() {}
     // The user closes the document (its tab's close, File > Close): it closes once the event
     // that asked has returned. A page may first ask whether it may be left.
-    virtual void requestClose()
+    virtual void requestClose() { closeWindowSoon(); }
+
+protected:
+    // Closes the document's window (its sub-window, or itself) once the event under way has
+    // returned.
+    void closeWindowSoon()
     {
         QWidget *window = parentWidget() ? parentWidget() : this;
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);

@@ -507,10 +507,7 @@ void DocumentWindow::requestClose()
 void DocumentWindow::onWindowCloseRequested()
 {
     // The page closes itself: unload after the engine's signal has returned.
-    if (QWidget *window = parentWidget())
-        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-    else
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    closeWindowSoon();
 }
 
 void DocumentWindow::closeEvent(QCloseEvent *event)
