@@ -86,21 +86,30 @@ class TestPageRequests : public MainWindowTest
 {
     Q_OBJECT
 
-    // Clicks into the document's page until done holds: the engine takes clicks once the page
-    // has been drawn.
+    // Clicks into the document's page until it has taken a click (the engine takes clicks once
+    // the page has been drawn), then waits until done holds. A click the page took is never
+    // repeated: what it asks (a window, a download) may take longer than a busy machine's wait.
     static bool clickInPage(DocumentWindow *document, const std::function<bool()> &done)
     {
+        auto *view = document->findChild<QWebEngineView *>();
         QWidget *input = nullptr;
-        if (!QTest::qWaitFor(
-                [&] { return (input = document->findChild<QWebEngineView *>()->focusProxy()); },
-                10000))
+        if (!QTest::qWaitFor([&] { return (input = view->focusProxy()); }, 10000))
             return false;
-        return QTest::qWaitFor(
-            [&] {
-                QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 150));
-                return QTest::qWaitFor(done, 700);
-            },
-            20000);
+        const QString taken = QStringLiteral("window.testClickTaken === true");
+        if (evaluateInPage(view->page(),
+                           QStringLiteral("addEventListener('mousedown', () => "
+                                          "window.testClickTaken = true, true); true"))
+            != QVariant(true))
+            return false;
+        if (!QTest::qWaitFor(
+                [&] {
+                    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 150));
+                    return QTest::qWaitFor(done, 700)
+                           || evaluateInPage(view->page(), taken) == QVariant(true);
+                },
+                20000))
+            return false;
+        return QTest::qWaitFor(done, 20000);
     }
     static QString titleOf(DocumentWindow *document)
     {
