@@ -146,6 +146,17 @@ int runApplication(int &argc, char **argv)
                          endOrAbandon(frame.data(), 128 + signalNumber);
                      });
 
+    // The display going away during the start (the splash may be all there is on the screen),
+    // or later, takes the same road; the process then ends with the xcb plugin's status.
+    DisplayLoss::watch({[&frame] {
+                            if (frame && frame->hasLoaded())
+                                frame->endSession();
+                            else
+                                abandonStart(frame);
+                        },
+                        [] { std::_Exit(1); },
+                        [] { TerminationSignals::endAfter(kEndWithinMs, 1); }});
+
     auto *splash = new SplashScreen;
     splash->show();
     QCoreApplication::processEvents();
@@ -157,16 +168,6 @@ int runApplication(int &argc, char **argv)
 
     frame = new MainWindow;
     frame->setAttribute(Qt::WA_DeleteOnClose);
-    // The display going away during the start, or later, takes the same road; the process then
-    // ends with the xcb plugin's status.
-    DisplayLoss::watch({[&frame] {
-                            if (frame && frame->hasLoaded())
-                                frame->endSession();
-                            else
-                                abandonStart(frame);
-                        },
-                        [] { std::_Exit(1); },
-                        [] { TerminationSignals::endAfter(kEndWithinMs, 1); }});
     // What is queued by now (the splash's and the prepared page's own events) is delivered
     // before the load steps; input waits for the frame. The engine carries the first page's
     // load on only while the event loop waits: the page gets the loop as the frame shows.

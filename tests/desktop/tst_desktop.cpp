@@ -941,9 +941,11 @@ void TestDesktop::startAtQuestion(const QString &question)
 {
     m_quarvel = std::make_unique<QuarvelProcess>(m_binary, *m_home);
     QVERIFY2(m_quarvel->start({}), "Quarvel did not start");
+    // The splash, which may still be up, bears the program's name too.
     const auto asked = [&] {
         for (const QString &window : m_quarvel->otherWindows()) {
-            if (XDriver::windowName(window) == question)
+            if (XDriver::windowName(window) == question
+                && XDriver::windowType(window) != QLatin1String("_NET_WM_WINDOW_TYPE_SPLASH"))
                 return true;
         }
         return false;

@@ -12,7 +12,7 @@ namespace XDriver {
 QStringList missingTools()
 {
     QStringList missing;
-    for (const char *tool : {"xdotool", "import"}) {
+    for (const char *tool : {"xdotool", "xprop", "import"}) {
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             missing.append(QLatin1String(tool));
     }
@@ -52,6 +52,14 @@ QStringList visibleWindows(qint64 pid)
 QString windowName(const QString &window)
 {
     return run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}).trimmed();
+}
+
+QString windowType(const QString &window)
+{
+    // "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG, ...": the first type.
+    const QString line = run(QStringLiteral("xprop"), {QStringLiteral("-id"), window,
+                                                       QStringLiteral("_NET_WM_WINDOW_TYPE")});
+    return line.section(u'=', 1).section(u',', 0, 0).trimmed();
 }
 
 QRect windowGeometry(const QString &window)

@@ -23,6 +23,8 @@ QString run(const QString &program, const QStringList &arguments, int timeoutMs 
 // The visible windows of a process (by _NET_WM_PID), as xdotool's window ids.
 QStringList visibleWindows(qint64 pid);
 QString windowName(const QString &window);
+// The window's first _NET_WM_WINDOW_TYPE ("_NET_WM_WINDOW_TYPE_SPLASH"), empty when it has none.
+QString windowType(const QString &window);
 QRect windowGeometry(const QString &window);
 // Asks the window manager to activate the window and waits until it has the focus.
 bool activate(const QString &window);
