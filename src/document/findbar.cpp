@@ -78,10 +78,13 @@ void FindBar::open()
 
 void FindBar::dismiss()
 {
+    // The page takes the focus back before the bar goes: a bar hidden with the focus in it hands
+    // the focus on as Tab does, and the page then puts it in its first field, all selected, so
+    // the next key would replace what was typed there.
+    m_browser->setFocus(Qt::OtherFocusReason);
     hide();
     m_browser->findText(QString(), false, false);
     m_result->clear();
-    m_browser->setFocus(Qt::OtherFocusReason);
 }
 
 void FindBar::findNext()

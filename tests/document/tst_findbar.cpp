@@ -6,6 +6,7 @@
 #include "frame/commands/commandregistry.h"
 #include "frame/mainwindow.h"
 #include "framedocuments.h"
+#include "pagescript.h"
 #include "platform/webbrowser.h"
 #include "testframe.h"
 #include "testserver.h"
@@ -142,6 +143,33 @@ private slots:
         QTRY_COMPARE(resultText(bar), QStringLiteral("%1 of 3").arg(first % 3 + 1));
         QTest::keyClick(window(), Qt::Key_F3, Qt::ShiftModifier);
         QTRY_COMPARE(resultText(bar), QStringLiteral("%1 of 3").arg(first));
+    }
+
+    // Closing the bar gives the page the focus where it was: not into its first field, whose
+    // text the next key would replace.
+    void closingLeavesThePagesFieldsAlone()
+    {
+        m_server.setRoute(QStringLiteral("/form"),
+                          TestServer::Route("200 OK", TestServer::html(
+                              QStringLiteral("Form"),
+                              QStringLiteral("<input id=field value=keepme><p>apple</p><script>"
+                                             "window.keys = '';"
+                                             "addEventListener('keydown', e => keys += e.key);"
+                                             "</script>"))));
+        auto *browser = m_document->findChild<WebBrowser *>();
+        QVERIFY(browser->navigate(m_server.url(QStringLiteral("/form"))));
+        QTRY_COMPARE(m_document->locationName(), QStringLiteral("Form"));
+        QTRY_VERIFY(!browser->page()->isLoading());
+        m_document->setFocus();
+        QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(QApplication::focusWidget(), field());
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(browser->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(window(), Qt::Key_Z);
+        QTRY_COMPARE(evaluateInPage(browser->page(), QStringLiteral("keys.endsWith('z')")), QVariant(true));
+        QCOMPARE(evaluateInPage(browser->page(),
+                                QStringLiteral("document.getElementById('field').value")),
+                 QVariant("keepme"));
     }
 };
 
