@@ -97,6 +97,18 @@ bool KeyboardShortcuts::eventFilter(QObject *watched, QEvent *event)
                 event->accept();
                 return true;
             }
+            // Alt and a menu's letter reach the page as a key, never as its text: the engine
+            // would type the letter into a field, where it is no one's, and keep the key.
+            const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::ShiftModifier;
+            if (type == QEvent::KeyPress && held == Qt::AltModifier && !key->text().isEmpty() &&
+                isMenuKey(key->keyCombination()) && watched->inherits("QWidgetWindow")) {
+                QKeyEvent bare(QEvent::KeyPress, key->key(), key->modifiers(),
+                               key->nativeScanCode(), key->nativeVirtualKey(),
+                               key->nativeModifiers(), QString(), key->isAutoRepeat(),
+                               key->count());
+                QCoreApplication::sendEvent(watched, &bare);
+                return true;
+            }
             return false;
         }
         // Elsewhere a menu's key is the window's shortcut, once the focused widget has let it

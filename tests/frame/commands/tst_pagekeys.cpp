@@ -1,6 +1,7 @@
 #include "../mainwindowtest.h"
 
 #include "document/findbar.h"
+#include "frame/chrome/keyedmenu.h"
 #include "pagescript.h"
 
 namespace {
@@ -248,6 +249,36 @@ private slots:
         focusPage(*frame, browser);
         press(*frame, browser, Qt::Key_F2);
         QCOMPARE(seen(browser), expectedSeen << QStringLiteral("F2"));
+        frame->close();
+    }
+
+    // Alt and a menu's letter in a page's text field: the page sees the key, the menu opens,
+    // and nothing is typed into the field.
+    void altAndAMenusLetterTypeNothing()
+    {
+        m_server.setRoute("/field", TestServer::Route("200 OK", R"(<!doctype html><title>Field</title>
+            <input id=field value=hello><script>var seen = [];
+            addEventListener('keydown', e => seen.push((e.altKey ? 'Alt+' : '') + e.key));
+            </script>)"));
+        auto frame = makeFrame(m_server.url("/field"));
+        WebBrowser *browser = openFocused(*frame);
+        QVERIFY(browser);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            evaluateInPage(browser->page(),
+                           "field.focus(); field.selectionStart = 5; document.activeElement == field")
+                .toBool(),
+            15000);
+        auto *menuBar = frame->findChild<KeyedMenuBar *>();
+        QVERIFY(menuBar);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_V, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(menuBar->activeAction(), 15000);
+        QCOMPARE(QKeySequence::mnemonic(menuBar->activeAction()->text()),
+                 QKeySequence(Qt::AltModifier | Qt::Key_V));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QApplication::activePopupWidget()->close();
+        QCOMPARE(evaluateInPage(browser->page(), "field.value").toString(), QStringLiteral("hello"));
+        QCOMPARE(evaluateInPage(browser->page(), "seen.join()").toString(),
+                 QStringLiteral("Alt+Alt,Alt+v"));
         frame->close();
     }
 
