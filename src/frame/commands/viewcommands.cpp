@@ -23,6 +23,7 @@
 #include "platform/webbrowser.h"
 #include "widgets/panelstatusbar.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -152,7 +153,14 @@ void ViewCommands::toggleSidebar(bool checked)
 {
     // The mark leads: the trigger flipped it, the side bar follows.
     const bool visible = checked;
-    m_host.sidebarDock()->setVisible(visible);
+    QDockWidget *dock = m_host.sidebarDock();
+    // The focus it held goes to the page, not to what follows in the window (the address
+    // field, where the next key would replace the page's address).
+    if (!visible && dock->isAncestorOf(QApplication::focusWidget())) {
+        if (DocumentWindow *document = m_host.activeDocument())
+            document->setFocus(Qt::OtherFocusReason);
+    }
+    dock->setVisible(visible);
     if (!AppState::fullScreen) {
         AppState::sidebarVisible = visible;
         AppState::settings.enableSidebar = visible;

@@ -1298,6 +1298,28 @@ private slots:
         frame->close();
     }
 
+    // The side bar hidden while it has the focus (notes being typed) gives it to the page, not
+    // to the address field.
+    void hiddenSidebarGivesItsFocusToThePage()
+    {
+        auto frame = makeFrame(m_server.page("Page"));
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        CommandRegistry *commands = frame->findChild<CommandRegistry *>();
+        QDockWidget *dock = frame->findChild<QDockWidget *>("sidebarDock");
+        QVERIFY(dock->isVisible());
+        Sidebar *sidebar = frame->findChild<Sidebar *>();
+        sidebar->showSection(QStringLiteral("QUICKNOTES"));
+        auto *notes = sidebar->findChild<QPlainTextEdit *>(QStringLiteral("txtQuickNotes"));
+        notes->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), notes);
+        commands->trigger("mnuViewSidebar");
+        QVERIFY(dock->isHidden());
+        QVERIFY(QApplication::focusWidget());
+        QVERIFY2(activeFrameDocument(*frame)->isAncestorOf(QApplication::focusWidget()),
+                 QApplication::focusWidget()->metaObject()->className());
+        frame->close();
+    }
+
     // The side bar opens at its standard width and keeps it: showing each section and a
     // question over the page leave it as it is; a drag changes it, and the question then keeps
     // the dragged width.
