@@ -15,6 +15,7 @@
 #include "platform/newwindowrequest.h"
 #include "platform/pagecustomizer.h"
 #include "platform/webbrowser.h"
+#include "platform/typedaddress.h"
 #include "whitelistquestiondialog.h"
 
 #include <QCloseEvent>
@@ -201,6 +202,16 @@ QString DocumentWindow::locationName() const
 QString DocumentWindow::addressText() const
 {
     return addressShown(m_loadText, locationUrl(), m_loadFailed);
+}
+
+QString DocumentWindow::addressToKeep() const
+{
+    const QString location = locationUrl();
+    if (!location.isEmpty())
+        return location;
+    // A first load that is still under way, or that got no answer: the tab comes back with what
+    // was asked for, not as an empty page that never loads.
+    return TypedAddress::withoutPassword((m_requestPending ? m_requestedText : m_loadText).trimmed());
 }
 
 void DocumentWindow::reload(int level)

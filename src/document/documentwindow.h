@@ -40,6 +40,7 @@ public:
     QString locationName() const override;
     // The page's address, or after a failed load the text that load was asked for.
     QString addressText() const override;
+    QString addressToKeep() const override;
     void reload(int level = 0);
     // Page zoom one step in (step > 0), out (< 0) or back to 100 % (0).
     void stepPageZoom(int step);

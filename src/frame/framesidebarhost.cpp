@@ -34,7 +34,7 @@ SidebarHost FrameSidebarHost::host()
         QStringList addresses;
         if (guard) {
             for (const AbstractDocument *document : guard->m_parts.documents->documents())
-                addresses << document->locationUrl();
+                addresses << document->addressToKeep();
         }
         return addresses;
     };

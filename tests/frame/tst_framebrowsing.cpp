@@ -832,6 +832,11 @@ private slots:
                 QVERIFY(!rows->topLevelItem(row)->text(0).trimmed().isEmpty());
         }
 
+        // The open pages saved keep the tab by what was asked for when no page came.
+        frame->findChild<DocumentArea *>()->saveAll();
+        const QString kept = store().read("Settings", QStringLiteral("Document%1").arg(k), {});
+        QCOMPARE(kept, document->locationUrl().isEmpty() ? typed : document->locationUrl());
+
         // Back from another tab, the field holds the text again.
         if (newTab) {
             frame->findChild<DocumentArea *>()->bringToFront(start);

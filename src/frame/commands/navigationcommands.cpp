@@ -239,7 +239,7 @@ void NavigationCommands::focusAddressBar()
 void NavigationCommands::duplicateCurrentTab()
 {
     DocumentWindow *document = m_host.activeDocument();
-    m_host.openDocument(document ? document->locationUrl() : AppState::settings.sitesHome1);
+    m_host.openDocument(document ? document->addressToKeep() : AppState::settings.sitesHome1);
 }
 
 void NavigationCommands::openClipboardAddress()

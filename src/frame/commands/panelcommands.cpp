@@ -39,7 +39,9 @@ void PanelCommands::addToFavorites(DocumentWindow *document)
 {
     if (!document)
         return;
-    const QString address = document->locationUrl();
+    const QString address = document->addressToKeep();
+    if (address.isEmpty())
+        return;
     const QString title = document->locationName().isEmpty() ? address : document->locationName();
     AddFavoriteDialog::addToFavorites(m_host.frameWidget(), title, address,
                                       FavoritesTree::favoritesFolder(), m_sidebar.host());

@@ -279,7 +279,7 @@ void ViewCommands::runTabAction(int action)
 void ViewCommands::duplicateTab()
 {
     if (DocumentWindow *document = m_menus.tabMenuDocument())
-        m_host.openDocument(document->locationUrl());
+        m_host.openDocument(document->addressToKeep());
 }
 
 // ---------------------------------------------------------------- Window menu and skins

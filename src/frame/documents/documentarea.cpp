@@ -536,7 +536,7 @@ void DocumentArea::runTabAction(AbstractDocument *document, int action, const QP
         document->refresh();
         break;
     case 5:
-        openDocument(document->locationUrl());
+        openDocument(document->addressToKeep());
         break;
     default:
         break;
@@ -587,7 +587,7 @@ void DocumentArea::saveAll() const
     store.write(kSettings, QStringLiteral("DocumentCount"), QString::number(documents.size()));
     for (int k = 0; k < documents.size(); ++k)
         store.write(kSettings, QStringLiteral("Document%1").arg(k + 1),
-                    documents[k]->locationUrl());
+                    documents[k]->addressToKeep());
 }
 
 void DocumentArea::loadAll()
@@ -597,9 +597,13 @@ void DocumentArea::loadAll()
     {
         // Only the last of them is shown, once they are all open.
         const QScopedValueRollback<bool> opening(m_opening, true);
-        for (int i = 1; i <= n; ++i)
-            openDocument(store.read(kSettings, QStringLiteral("Document%1").arg(i),
-                                    AppState::settings.sitesHome1));
+        for (int i = 1; i <= n; ++i) {
+            // An empty entry (kept by an earlier version for a page that never came) is as
+            // good as none.
+            const QString address =
+                store.read(kSettings, QStringLiteral("Document%1").arg(i), QString()).trimmed();
+            openDocument(address.isEmpty() ? AppState::settings.sitesHome1 : address);
+        }
     }
     updateOnScreen();
 }

@@ -675,6 +675,26 @@ private slots:
         }
     }
 
+    // A saved entry left empty (a page that never came, as once kept) opens the start page,
+    // not a tab that loads nothing.
+    void anEmptySavedEntryOpensTheStartPage()
+    {
+        SettingsStore &store = SettingsStore::instance();
+        const QString home = AppState::settings.sitesHome1;
+        AppState::settings.sitesHome1 = QStringLiteral("http://home.invalid/");
+        const auto restore = qScopeGuard([&] { AppState::settings.sitesHome1 = home; });
+        store.write(QStringLiteral("Settings"), QStringLiteral("DocumentCount"), QStringLiteral("2"));
+        store.write(QStringLiteral("Settings"), QStringLiteral("Document1"), QString());
+        store.write(QStringLiteral("Settings"), QStringLiteral("Document2"),
+                    QStringLiteral("http://saved.invalid/"));
+        const qsizetype before = m_area->documents().size();
+        m_area->loadAll();
+        const QList<AbstractDocument *> all = m_area->documents();
+        QCOMPARE(all.size(), before + 2);
+        QCOMPARE(static_cast<FakeDocument *>(all[before])->url, QUrl("http://home.invalid/"));
+        QCOMPARE(static_cast<FakeDocument *>(all[before + 1])->url, QUrl("http://saved.invalid/"));
+    }
+
     // Tabs added before the window first shows give the strip its height at once: laid out
     // with an empty strip, the window would lay out (and draw its page) again at the first
     // change of a shown tab.
