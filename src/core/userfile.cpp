@@ -97,12 +97,15 @@ QString linkTarget(const QString &path)
 }
 
 // Whether a regular file or nothing stands at path itself (a link there is neither).
-bool isFileOrNothing(const QString &path)
+// Whether a save may take the path's place: Written when a regular file or nothing stands
+// there; Refused when something else does; Failed when the path cannot be looked at (a name
+// too long, a folder that cannot be searched), as the write itself would then fail.
+UserFile::Saved mayReplace(const QString &path)
 {
     struct stat status;
     if (::lstat(nativeName(path).constData(), &status) != 0)
-        return errno == ENOENT;
-    return S_ISREG(status.st_mode);
+        return errno == ENOENT ? UserFile::Saved::Written : UserFile::Saved::Failed;
+    return S_ISREG(status.st_mode) ? UserFile::Saved::Written : UserFile::Saved::Refused;
 }
 
 bool isRegularFile(const QString &path)
@@ -137,9 +140,9 @@ UserFile::Saved writeAtomically(const QString &target, const QByteArray &data,
         file.cancelWriting();
         return UserFile::Saved::Failed;
     }
-    if (!isFileOrNothing(target)) {
+    if (const UserFile::Saved standing = mayReplace(target); standing != UserFile::Saved::Written) {
         file.cancelWriting();
-        return UserFile::Saved::Refused;
+        return standing;
     }
     if (!file.commit())
         return UserFile::Saved::Failed;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTextBoundaryFinder>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -101,7 +102,8 @@ QString folderOf(const QTreeWidgetItem *item)
 }
 
 const QString kInvalidName = QStringLiteral(
-    "Please type a name without slashes or control characters, of at most 120 characters.");
+    "Please type a name without slashes or control characters, of at most 120 characters "
+    "(fewer in scripts whose characters take more room in a file name).");
 
 // Asks for a name, starting from current; a name that cannot be used is said so and asked
 // again, with the text typed. False when the user backs out.
@@ -126,6 +128,21 @@ bool askName(QWidget *parent, const SidebarHost &host, const QString &caption,
 
 namespace FavoriteNames {
 
+qsizetype fittingLength(const QString &name)
+{
+    // Whole characters as a reader sees them: an emoji or an accented letter is never cut in two.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    qsizetype fitting = 0;
+    qsizetype bytes = 0;
+    for (qsizetype end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        bytes += QStringView(name).sliced(fitting, end - fitting).toUtf8().size();
+        if (end > kMaxLength || bytes > kMaxBytes)
+            break;
+        fitting = end;
+    }
+    return fitting;
+}
+
 QString fromTitle(const QString &title)
 {
     QString name;
@@ -135,7 +152,7 @@ QString fromTitle(const QString &title)
     name = name.simplified();
     while (!name.isEmpty() && isEdge(name.front()))
         name.remove(0, 1);
-    name.truncate(kMaxLength);
+    name.truncate(fittingLength(name));
     while (!name.isEmpty() && isEdge(name.back()))
         name.chop(1);
     return name.isEmpty() ? QStringLiteral("Untitled") : name;
@@ -143,7 +160,8 @@ QString fromTitle(const QString &title)
 
 bool isValid(const QString &name)
 {
-    if (name.isEmpty() || name.size() > kMaxLength || isEdge(name.front()) || isEdge(name.back()))
+    if (name.isEmpty() || fittingLength(name) < name.size() || isEdge(name.front()) ||
+        isEdge(name.back()))
         return false;
     return std::none_of(name.cbegin(), name.cend(), isUnwanted);
 }

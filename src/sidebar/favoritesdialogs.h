@@ -12,12 +12,18 @@ class QTreeWidgetItem;
 // Names of favorites: a favorite is the file "<name>.url" in a folder of the Favorites folder.
 namespace FavoriteNames {
 // A name made from a page title: no path separators, control characters or leading and
-// trailing dots and blanks, at most kMaxLength characters; "Untitled" when nothing is left.
+// trailing dots and blanks, at most kMaxLength characters and kMaxBytes bytes of its file name
+// (cut between whole characters); "Untitled" when nothing is left.
 QString fromTitle(const QString &title);
-// Whether name can be used as it is: not empty, no more than kMaxLength characters, nothing
-// fromTitle would take out.
+// Whether name can be used as it is: not empty, within the lengths, nothing fromTitle would
+// take out.
 bool isValid(const QString &name);
+// How much of the start of name fits the lengths, ending between two whole characters.
+qsizetype fittingLength(const QString &name);
 constexpr int kMaxLength = 120;
+// A file name holds at most 255 bytes: the name leaves room for ".url" and for the name of a
+// copy a refused save keeps beside it.
+constexpr int kMaxBytes = 200;
 } // namespace FavoriteNames
 
 // Adds the page to the favorites: its name and the folder it goes to, with a button that

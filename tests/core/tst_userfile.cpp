@@ -57,6 +57,19 @@ private slots:
         QVERIFY(NotAFile::isStill(path, kind));
     }
 
+    // A path that cannot even be looked at (a name longer than a file name may be) fails as a
+    // write: nothing is said to stand there, and nothing is kept beside it.
+    void aNameTooLongFailsAsAWrite()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QString(300, QLatin1Char('n')));
+        const QSignalSpy told(&UserFile::refusalNotifier(), &SaveRefusalNotifier::saveRefused);
+        QCOMPARE(UserFile::saveOrKeep(path, "data"), UserFile::Saved::Failed);
+        QCOMPARE(told.count(), 0);
+        QVERIFY(UserFile::takeRefusedSaves().isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
     // A path refused again rewrites what was kept for it and is not noted again; once the kept
     // file is gone, the content goes to a new one, and that is noted.
     void refusedAgainRewritesWhatWasKept()

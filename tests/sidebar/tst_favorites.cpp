@@ -194,6 +194,15 @@ private slots:
         QCOMPARE(FavoriteNames::fromTitle(QString(300, QLatin1Char('x'))).size(),
                  FavoriteNames::kMaxLength);
         QCOMPARE(FavoriteNames::fromTitle(QString::fromUtf16(u"a\nb\\c\0d", 7)), QStringLiteral("a b c d"));
+        // A name is cut to what its file name can hold, between whole characters.
+        const QString cjk = FavoriteNames::fromTitle(QString(150, QChar(0x65E5)));
+        QCOMPARE(cjk, QString(FavoriteNames::kMaxBytes / 3, QChar(0x65E5)));
+        QVERIFY(FavoriteNames::isValid(cjk));
+        QVERIFY(!FavoriteNames::isValid(cjk + QChar(0x65E5)));
+        const QString party = QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x8E\x89").repeated(70);
+        const QString cut = FavoriteNames::fromTitle(party);
+        QVERIFY(party.startsWith(cut) && cut.size() % 2 == 1);
+        QCOMPARE(QString::fromUtf8(cut.toUtf8()), cut);
 
         const QString folder = m_dir.filePath(QStringLiteral("AddHere"));
         QStringList messages;
@@ -249,6 +258,17 @@ private slots:
                                                    QStringLiteral("http://colon.example/"), folder, host),
                  folder + QStringLiteral("/:: News ::.url"));
         QCOMPARE(readUrlShortcut(folder + QStringLiteral("/:: News ::")), QStringLiteral("http://colon.example/"));
+
+        // A long title in a script of three bytes a character is saved under the name offered.
+        QTimer::singleShot(0, this, [] {
+            if (auto *dialog = qobject_cast<AddFavoriteDialog *>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        QCOMPARE(AddFavoriteDialog::addToFavorites(nullptr, QString(150, QChar(0x65E5)),
+                                                   QStringLiteral("http://long.example/"), folder, host),
+                 folder + u'/' + cjk + QStringLiteral(".url"));
+        QCOMPARE(readUrlShortcut(folder + u'/' + cjk), QStringLiteral("http://long.example/"));
+        QCOMPARE(messages.size(), 2);
     }
 
     void organizeNeverOverwrites()
