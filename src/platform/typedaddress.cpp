@@ -31,12 +31,33 @@ bool isShortcutText(const QString &text)
     return text.right(4).toLower() == QLatin1String(".url");
 }
 
+// The text without the tabs and line breaks a paste brings along (an address a mail wrapped):
+// they are no part of an address.
+QString joinedLines(const QString &text)
+{
+    QString joined = text;
+    joined.remove(QRegularExpression(QStringLiteral("[\\t\\r\\n]")));
+    return joined;
+}
+
+// A path from the home folder ("~", "~/notes.html") as the absolute path it stands for.
+QString expandedHome(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == QLatin1String("~") || trimmed.startsWith(QLatin1String("~/")))
+        return QDir::homePath() + trimmed.mid(1);
+    return text;
+}
+
 // resolve(), telling whether the address is the web search's.
-QUrl resolveText(const QString &text, const QString &workingFolder, const SearchAddress &searchAddress,
+QUrl resolveText(const QString &typed, const QString &workingFolder, const SearchAddress &searchAddress,
                  bool *searched)
 {
-    if (isScriptAddress(text))
+    if (isScriptAddress(typed))
         return {};
+    // Words stay as they were typed; an address is taken whole across the lines it came in.
+    const QString joined = joinedLines(typed);
+    const QString text = isSearchText(joined) ? typed : expandedHome(joined);
     const bool existingFile = QFileInfo::exists(QDir(workingFolder).absoluteFilePath(text.trimmed()));
     if (searchAddress && !existingFile && isSearchText(text)) {
         const QString address = searchAddress(text.trimmed());

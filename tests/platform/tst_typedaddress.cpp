@@ -70,6 +70,18 @@ private slots:
         file.close();
         QCOMPARE(TypedAddress::resolve("bread", dir.path(), search),
                  QUrl::fromLocalFile(dir.filePath("bread")));
+
+        // An address pasted as a mail wrapped it is one address; words keep their lines.
+        QCOMPARE(TypedAddress::resolve(" http://example.org/long/\npart?x=1 ", dir.path(), search),
+                 QUrl("http://example.org/long/part?x=1"));
+        QCOMPARE(TypedAddress::resolve("example.org/a\r\n\tb", dir.path(), search),
+                 QUrl("http://example.org/ab"));
+        QCOMPARE(TypedAddress::resolve("how\nto", dir.path(), search),
+                 QUrl("https://search.example/?q=how\nto"));
+        // A path from the home folder.
+        QCOMPARE(TypedAddress::resolve("~/notes.html", dir.path(), search),
+                 QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/notes.html")));
+        QCOMPARE(TypedAddress::resolve("~", dir.path(), search), QUrl::fromLocalFile(QDir::homePath()));
     }
 
     // A password typed into an address is taken out of what is kept; the rest stays as typed.

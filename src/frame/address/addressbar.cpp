@@ -27,6 +27,9 @@ QIcon typedAddressIcon()
     return StandardIcons::icon(nullptr, QStyle::SP_FileLinkIcon);
 }
 
+// The longest address the engine opens (2 MiB).
+constexpr int kMaxAddressLength = 2 * 1024 * 1024;
+
 } // namespace
 
 AddressBar::AddressBar(DocumentArea &documents, CommandSource &commands, QWidget *frame)
@@ -48,6 +51,9 @@ AddressBar::AddressBar(DocumentArea &documents, CommandSource &commands, QWidget
     // the whole frame was laid out anew after its first paint.)
     m_addressBar->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_addressBar->setMaxVisibleItems(20);
+    // A field keeps 32767 characters unless told otherwise: an address pasted whole (a page or
+    // a picture as a data address) is taken up to the length the engine opens.
+    m_addressBar->lineEdit()->setMaxLength(kMaxAddressLength);
     m_addressBar->lineEdit()->installEventFilter(this);
     m_addressBar->installEventFilter(this);
     addressLayout->addWidget(m_addressBar);

@@ -522,6 +522,12 @@ private slots:
         QCOMPARE(address->addressText(), QStringLiteral("some words"));
         QCOMPARE(m_server.log().size(), requests);
         QCOMPARE(document->locationName(), QStringLiteral("Dropped"));
+
+        // A long address (a page as a data address) is taken whole.
+        QMimeData page;
+        page.setText(QStringLiteral("data:text/html,<p>") + QString(100000, u'a'));
+        QVERIFY(drop(page));
+        QCOMPARE(address->addressText(), page.text());
     }
 
     // The field shows the page's picture on every page, also after the typed addresses were
