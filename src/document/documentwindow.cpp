@@ -204,6 +204,17 @@ QString DocumentWindow::addressText() const
     return addressShown(m_loadText, locationUrl(), m_loadFailed);
 }
 
+bool DocumentWindow::focusNextPrevChild(bool next)
+{
+    // The engine hands the focus on once Tab leaves the page's last field; within the document's
+    // own window it would only come back to the page's first.
+    if (m_browser && m_browser->isAncestorOf(QApplication::focusWidget())) {
+        Q_EMIT focusLeavingPage(next);
+        return true;
+    }
+    return AbstractDocument::focusNextPrevChild(next);
+}
+
 QString DocumentWindow::addressToKeep() const
 {
     const QString location = locationUrl();

@@ -99,9 +99,13 @@ signals:
     void flashEnableRequested();
     // A key press the page left (WebBrowser::keyLeftByPage); direct connections only.
     void keyLeftByPage(QKeyCombination key, bool autoRepeat, bool &taken);
+    // Tab went on past the page's last field (Shift+Tab back before its first): the keyboard
+    // leaves the page for the frame.
+    void focusLeavingPage(bool forward);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void unload();

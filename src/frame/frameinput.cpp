@@ -77,6 +77,9 @@ void FrameInput::watchPageKeys(DocumentWindow *document)
             taken = m_shortcuts->keyLeftByPage(key, autoRepeat);
         },
         Qt::DirectConnection);
+    // Tab out of the page's last field goes to the address field, as Alt+D does.
+    connect(document, &DocumentWindow::focusLeavingPage, this,
+            [this] { onShortcut(ShortcutRules::Action::FocusAddressBar); });
 }
 
 void FrameInput::attachGestures()

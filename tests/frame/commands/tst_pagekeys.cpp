@@ -282,6 +282,36 @@ private slots:
         frame->close();
     }
 
+    // Tab leaves the page after its last field (Shift+Tab before its first) for the address
+    // field; within the page it goes from field to field.
+    void tabLeavesThePageAtItsEnds()
+    {
+        m_server.setRoute("/fields", TestServer::Route("200 OK", R"(<!doctype html><title>Fields</title>
+            <p>Fields</p><input id=one><input id=two>)"));
+        auto frame = makeFrame(m_server.url("/fields"));
+        WebBrowser *browser = openFocused(*frame);
+        QVERIFY(browser);
+        QComboBox *field = frame->findChild<AddressBar *>()->comboBox();
+        const auto focusedField = [&] {
+            return evaluateInPage(browser->page(), "document.activeElement.id").toString();
+        };
+        for (const bool forward : {true, false}) {
+            focusPage(*frame, browser);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                evaluateInPage(browser->page(), forward ? "one.focus(); true" : "two.focus(); true")
+                    .toBool(),
+                15000);
+            const Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
+            press(*frame, browser, Qt::Key_Tab, modifiers);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedField(), QString::fromLatin1(forward ? "two" : "one"), 15000);
+            QCOMPARE(QApplication::focusWidget() == field, false);
+            QTest::keyClick(frame->windowHandle(), Qt::Key_Tab, modifiers);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, 15000);
+            QCOMPARE(field->lineEdit()->selectedText(), field->currentText());
+        }
+        frame->close();
+    }
+
     // A key the page left while a small modal dialog is open (it opened meanwhile) runs nothing.
     void aKeyLeftUnderAModalDialogRunsNothing()
     {
