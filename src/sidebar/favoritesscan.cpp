@@ -112,10 +112,12 @@ bool FavoritesScan::scanFolder(const QString &parentKey, const QString &name, co
     m_seen.insert(canonical);
     const bool inLinks = name == kLinksFolder;
 
+    // In the order of their names, as a person reads them: "apple" beside "Apple", not after
+    // every capital.
     const QDir dir(path);
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                          QDir::Name);
+                          QDir::Name | QDir::IgnoreCase);
     if (!pump())
         return false;
     for (const QFileInfo &entry : entries) {

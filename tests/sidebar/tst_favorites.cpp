@@ -99,6 +99,12 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("Caps")));
         QVERIFY(!names.contains(QString()));
         QVERIFY(names.contains(QStringLiteral("a")) && names.contains(QStringLiteral("b")));
+        // In the order of their names as a person reads them, capitals or not.
+        QStringList folderNames;
+        for (const FavoritesScan::Node &folder : scan.folders())
+            folderNames.append(folder.text);
+        QVERIFY2(folderNames.indexOf(QStringLiteral("links")) < folderNames.indexOf(QStringLiteral("Loop")),
+                 qPrintable(folderNames.join(u' ')));
 
         const QStringList treeKeys = keys(tree);
         QCOMPARE(treeKeys.count(QStringLiteral("http://same.example/")), 1);
