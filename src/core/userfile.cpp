@@ -96,10 +96,10 @@ QString linkTarget(const QString &path)
     return name.startsWith(QLatin1Char('/')) ? name : folderOf(path) + QLatin1Char('/') + name;
 }
 
-// Whether a regular file or nothing stands at path itself (a link there is neither).
-// Whether a save may take the path's place: Written when a regular file or nothing stands
-// there; Refused when something else does; Failed when the path cannot be looked at (a name
-// too long, a folder that cannot be searched), as the write itself would then fail.
+// Whether a save may take the path's place: Written when a regular file or nothing stands at
+// path itself; Refused when something else does (a link there too); Failed when the path
+// cannot be looked at (a name too long, a folder that cannot be searched), as the write itself
+// would then fail.
 UserFile::Saved mayReplace(const QString &path)
 {
     struct stat status;
