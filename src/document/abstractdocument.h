@@ -33,7 +33,7 @@ public:
     // What the address field shows for the document.
     virtual QString addressText() const { return locationUrl(); }
     // The address the document is kept by (the open pages saved, a favorite, a duplicate): where
-    // it is, or, before its first page has come, what it was asked to open.
+    // it is, or, when a load failed or the first is still under way, what it was asked to open.
     virtual QString addressToKeep() const { return locationUrl(); }
     // The load percentage last reported (0 when idle) and the security lock.
     virtual int progress() const = 0;

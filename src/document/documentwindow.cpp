@@ -217,12 +217,17 @@ bool DocumentWindow::focusNextPrevChild(bool next)
 
 QString DocumentWindow::addressToKeep() const
 {
+    // A load that failed: what the field shows, the address asked for (the page may have stayed
+    // as it was, or be an empty new tab's).
+    if (m_loadFailed && !m_loadText.trimmed().isEmpty())
+        return TypedAddress::withoutPassword(m_loadText.trimmed());
+    // A first load still under way: what it was asked for, not the empty page it starts from.
     const QString location = locationUrl();
-    if (!location.isEmpty())
-        return location;
-    // A first load that is still under way, or that got no answer: the tab comes back with what
-    // was asked for, not as an empty page that never loads.
-    return TypedAddress::withoutPassword((m_requestPending ? m_requestedText : m_loadText).trimmed());
+    const bool startingPage = location.isEmpty() || location == QLatin1String("about:blank");
+    const QString asked = m_requestPending ? m_requestedText : m_loadText;
+    if (startingPage && !asked.trimmed().isEmpty())
+        return TypedAddress::withoutPassword(asked.trimmed());
+    return location;
 }
 
 void DocumentWindow::reload(int level)

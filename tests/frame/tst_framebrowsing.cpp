@@ -832,10 +832,9 @@ private slots:
                 QVERIFY(!rows->topLevelItem(row)->text(0).trimmed().isEmpty());
         }
 
-        // The open pages saved keep the tab by what was asked for when no page came.
+        // The open pages saved keep the tab by what the field shows: the address that failed.
         frame->findChild<DocumentArea *>()->saveAll();
-        const QString kept = store().read("Settings", QStringLiteral("Document%1").arg(k), {});
-        QCOMPARE(kept, document->locationUrl().isEmpty() ? typed : document->locationUrl());
+        QCOMPARE(store().read("Settings", QStringLiteral("Document%1").arg(k), {}), typed);
 
         // Back from another tab, the field holds the text again.
         if (newTab) {

@@ -308,6 +308,14 @@ bool AddressBar::eventFilter(QObject *watched, QEvent *event)
                                 key->modifiers() & Qt::ShiftModifier);
                 return true;
             }
+            if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+                // Tab goes into the page in front, at its first field; along the window's chain
+                // of widgets it would reach the first tab's page, whichever is in front.
+                if (AbstractDocument *document = m_documents.activeDocument()) {
+                    document->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
             if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
                 // Esc runs Stop first (the frame's shortcut, queued before this), then the
                 // field shows the active page's address again.

@@ -288,10 +288,16 @@ private slots:
     {
         m_server.setRoute("/fields", TestServer::Route("200 OK", R"(<!doctype html><title>Fields</title>
             <p>Fields</p><input id=one><input id=two>)"));
-        auto frame = makeFrame(m_server.url("/fields"));
+        // Behind another tab: the address field's Tab goes into the page in front.
+        auto frame = makeFrame(m_server.page("First"));
+        frame->findChild<DocumentArea *>()->openDocument(m_server.url("/fields"));
+        QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First", "Fields"}), 15000);
+        // The page is given the focus from the address field, as a person's click does: the
+        // engine may not have heard the focus its view got as the tab opened.
+        QComboBox *field = frame->findChild<AddressBar *>()->comboBox();
+        field->setFocus();
         WebBrowser *browser = openFocused(*frame);
         QVERIFY(browser);
-        QComboBox *field = frame->findChild<AddressBar *>()->comboBox();
         const auto focusedField = [&] {
             return evaluateInPage(browser->page(), "document.activeElement.id").toString();
         };
@@ -309,6 +315,10 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), field, 15000);
             QCOMPARE(field->lineEdit()->selectedText(), field->currentText());
         }
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedField(), QStringLiteral("one"), 15000);
+        QVERIFY(browser->isAncestorOf(QApplication::focusWidget()));
+        QCOMPARE(activeFrameDocument(*frame), documentAt(*frame, 2));
         frame->close();
     }
 
