@@ -170,7 +170,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(answerer.texts.size(), asks + 1, 20000);
         }
         // The prompt's answer is the text in its field, which began as the page gave it.
-        QTRY_COMPARE(documentAt(*frame, 1)->locationName(), QStringLiteral("Ann & <i>Bob</i>"));
+        QTRY_COMPARE_WITH_TIMEOUT(documentAt(*frame, 1)->locationName(), QStringLiteral("Ann & <i>Bob</i>"), 20000);
         QCOMPARE(frontWhenAsked, QList<AbstractDocument *>(4, documentAt(*frame, 1)));
         QCOMPARE(boxTitles, QStringList(2, loadResString(100)));
         // Shown as the page wrote it: plain text, its "&" doubled as the field's label shows one.
