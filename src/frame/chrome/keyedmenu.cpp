@@ -46,6 +46,16 @@ void KeyedMenuBar::paintEvent(QPaintEvent *event)
     }
 }
 
+void KeyedMenuBar::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
+{
+    QMenuBar::initStyleOption(option, action);
+    // A title the keyboard holds (its menu closed by Esc, the bar still taking the keys) shows
+    // as chosen: the style marks only a title whose menu is open, and keys typed then would
+    // seem to vanish.
+    if ((option->state & QStyle::State_Selected) && hasFocus())
+        option->state |= QStyle::State_Sunken;
+}
+
 // ---------------------------------------------------------------- KeyedMenu
 
 KeyedMenu::KeyedMenu(QObject *parent) : QObject(parent) {}

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSet>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -236,6 +237,36 @@ private slots:
         about->trigger();
         windowMenu->actions().at(0)->trigger();
         QCOMPARE(clicked, QStringList({"about", "fresh"}));
+    }
+
+    // A menu's title the keyboard still holds after Esc closed its menu shows as chosen; one
+    // the mouse only passes over does not.
+    void titleHeldByTheKeyboardShowsAsChosen()
+    {
+        struct Bar : KeyedMenuBar
+        {
+            using KeyedMenuBar::initStyleOption;
+        } bar;
+        QMenu *view = bar.addMenu(QStringLiteral("&View"));
+        view->addAction(QStringLiteral("Item"));
+        bar.addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("About"));
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowActive(&bar));
+        const auto chosen = [&bar](QMenu *menu) {
+            QStyleOptionMenuItem option;
+            bar.initStyleOption(&option, menu->menuAction());
+            return bool(option.state & QStyle::State_Sunken);
+        };
+        bar.setActiveAction(view->menuAction());
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(bar.hasFocus());
+        QVERIFY(chosen(view));
+        QTest::keyClick(&bar, Qt::Key_Escape);
+        QTRY_VERIFY(!bar.hasFocus());
+        QTest::mouseMove(&bar, bar.actionGeometry(view->menuAction()).center());
+        QVERIFY(!chosen(view));
     }
 
     void showPopupMenuReturnsAfterTheClickWasHandled()
