@@ -86,10 +86,14 @@ class TestPageRequests : public MainWindowTest
 {
     Q_OBJECT
 
-    // Clicks into the document's page until it has taken a click (the engine takes clicks once
-    // the page has been drawn), then waits until done holds. A click the page took is never
-    // repeated: what it asks (a window, a download) may take longer than a busy machine's wait.
-    static bool clickInPage(DocumentWindow *document, const std::function<bool()> &done)
+    // What a click into a page does: it may be asked again until it is done (a title set, the
+    // whole screen asked for, which the page may still refuse at first), or it must be done
+    // once (a window opened, a download asked), however long a busy machine takes.
+    enum class Click { UntilDone, Once };
+    // Clicks into the document's page (the engine takes clicks once the page has been drawn)
+    // until done holds; a click to be done once is repeated only until the page has taken one.
+    static bool clickInPage(DocumentWindow *document, const std::function<bool()> &done,
+                            Click click = Click::UntilDone)
     {
         auto *view = document->findChild<QWebEngineView *>();
         QWidget *input = nullptr;
@@ -105,7 +109,8 @@ class TestPageRequests : public MainWindowTest
                 [&] {
                     QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(100, 150));
                     return QTest::qWaitFor(done, 700)
-                           || evaluateInPage(view->page(), taken) == QVariant(true);
+                           || (click == Click::Once
+                               && evaluateInPage(view->page(), taken) == QVariant(true));
                 },
                 20000))
             return false;
@@ -371,7 +376,7 @@ private slots:
         enterInNewTab(*frame, m_server.url("/signin"));
         QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First", "Shop"}), kWait);
         DocumentWindow *shop = activeFrameDocument(*frame);
-        QVERIFY(clickInPage(shop, [&] { return frameDocuments(*frame).size() == 3; }));
+        QVERIFY(clickInPage(shop, [&] { return frameDocuments(*frame).size() == 3; }, Click::Once));
         QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"First", "Shop", "Provider"}), kWait);
         DocumentWindow *provider = documentAt(*frame, 3);
         QCOMPARE(activeFrameDocument(*frame), provider);
@@ -409,7 +414,7 @@ private slots:
         });
         answer.start(20);
         QSignalSpy counted(frame->findChild<DocumentArea *>(), &DocumentArea::documentCountChanged);
-        QVERIFY(clickInPage(opener, [&] { return !counted.isEmpty(); }));
+        QVERIFY(clickInPage(opener, [&] { return !counted.isEmpty(); }, Click::Once));
         QTRY_COMPARE_WITH_TIMEOUT(frameDocuments(*frame).size(), 2, kWait);
         QCOMPARE(counted.size(), 2); // its tab opened, and closed
         QCOMPARE(activeFrameDocument(*frame), opener);
@@ -486,7 +491,7 @@ private slots:
         const bool opens = handler && !program.isEmpty();
         QVERIFY(clickInPage(activeFrameDocument(*frame), [&] {
             return opens ? !mail.opened.isEmpty() : statusText(*frame) == noProgram;
-        }));
+        }, Click::Once));
         QCOMPARE(mail.opened,
                  opens ? QList<QUrl>{QUrl("mailto:someone@example.org")} : QList<QUrl>());
         if (opens)
