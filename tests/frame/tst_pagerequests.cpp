@@ -87,8 +87,9 @@ class TestPageRequests : public MainWindowTest
     Q_OBJECT
 
     // What a click into a page does: it may be asked again until it is done (a title set, the
-    // whole screen asked for, which the page may still refuse at first), or it must be done
-    // once (a window opened, a download asked), however long a busy machine takes.
+    // whole screen asked for, which the page may still refuse at first, a line on the status
+    // bar that a later one may replace), or it must be done once (a window opened, a download
+    // asked), however long a busy machine takes.
     enum class Click { UntilDone, Once };
     // Clicks into the document's page (the engine takes clicks once the page has been drawn)
     // until done holds; a click to be done once is repeated only until the page has taken one.
@@ -491,7 +492,7 @@ private slots:
         const bool opens = handler && !program.isEmpty();
         QVERIFY(clickInPage(activeFrameDocument(*frame), [&] {
             return opens ? !mail.opened.isEmpty() : statusText(*frame) == noProgram;
-        }, Click::Once));
+        }));
         QCOMPARE(mail.opened,
                  opens ? QList<QUrl>{QUrl("mailto:someone@example.org")} : QList<QUrl>());
         if (opens)
