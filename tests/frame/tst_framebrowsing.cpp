@@ -152,6 +152,12 @@ private slots:
         documentAt(*frame, 1)->navigate(QString(), server.url(QStringLiteral("/private")));
         QTRY_COMPARE_WITH_TIMEOUT(tabCaptions(*frame), QStringList({"Private page", "Other"}),
                                   20000);
+        // Both pages bear that title: the second has come once the tab's address is its own and
+        // its load is over (a script of the page run before would go with the page it replaced).
+        QTRY_VERIFY_WITH_TIMEOUT(documentAt(*frame, 1)->locationUrl() ==
+                                         server.url(QStringLiteral("/private")) &&
+                                     !isLoading(documentAt(*frame, 1)),
+                                 20000);
         QCOMPARE(answerer.texts.size(), 2);
         QCOMPARE(frontWhenAsked, QList<AbstractDocument *>({documentAt(*frame, 1), documentAt(*frame, 1)}));
         QCOMPARE(documentsAfterCtrlN, QList<int>({1, 2}));
