@@ -13,6 +13,7 @@
 #include "frame/mainwindow.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -246,26 +247,33 @@ private slots:
         struct Bar : KeyedMenuBar
         {
             using KeyedMenuBar::initStyleOption;
-        } bar;
-        QMenu *view = bar.addMenu(QStringLiteral("&View"));
+        };
+        QMainWindow window;
+        auto *bar = new Bar;
+        window.setMenuBar(bar);
+        auto *field = new QLineEdit;
+        window.setCentralWidget(field);
+        QMenu *view = bar->addMenu(QStringLiteral("&View"));
         view->addAction(QStringLiteral("Item"));
-        bar.addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("About"));
-        bar.show();
-        QVERIFY(QTest::qWaitForWindowActive(&bar));
-        const auto chosen = [&bar](QMenu *menu) {
+        bar->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("About"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        const auto chosen = [bar](QMenu *menu) {
             QStyleOptionMenuItem option;
-            bar.initStyleOption(&option, menu->menuAction());
+            bar->initStyleOption(&option, menu->menuAction());
             return bool(option.state & QStyle::State_Sunken);
         };
-        bar.setActiveAction(view->menuAction());
+        bar->setActiveAction(view->menuAction());
         QTRY_VERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QVERIFY(bar.hasFocus());
+        QVERIFY(bar->hasFocus());
         QVERIFY(chosen(view));
-        QTest::keyClick(&bar, Qt::Key_Escape);
-        QTRY_VERIFY(!bar.hasFocus());
-        QTest::mouseMove(&bar, bar.actionGeometry(view->menuAction()).center());
+        QTest::keyClick(bar, Qt::Key_Escape);
+        QTRY_VERIFY(field->hasFocus());
+        QTest::mouseMove(bar, bar->actionGeometry(view->menuAction()).center());
         QVERIFY(!chosen(view));
     }
 
