@@ -217,17 +217,16 @@ bool DocumentWindow::focusNextPrevChild(bool next)
 
 QString DocumentWindow::addressToKeep() const
 {
-    // A load that failed: what the field shows, the address asked for (the page may have stayed
+    // What the field shows: after a failed load, the address asked for (the page may have stayed
     // as it was, or be an empty new tab's).
-    if (m_loadFailed && !m_loadText.trimmed().isEmpty())
-        return TypedAddress::withoutPassword(m_loadText.trimmed());
-    // A first load still under way: what it was asked for, not the empty page it starts from.
     const QString location = locationUrl();
-    const bool startingPage = location.isEmpty() || location == QLatin1String("about:blank");
-    const QString asked = m_requestPending ? m_requestedText : m_loadText;
-    if (startingPage && !asked.trimmed().isEmpty())
-        return TypedAddress::withoutPassword(asked.trimmed());
-    return location;
+    QString kept = addressText();
+    // A first load still under way: what it was asked for, not the empty page it starts from.
+    const QString asked = (m_requestPending ? m_requestedText : m_loadText).trimmed();
+    if (kept == location && (location.isEmpty() || location == QLatin1String("about:blank")) &&
+        !asked.isEmpty())
+        kept = asked;
+    return kept == location ? location : TypedAddress::withoutPassword(kept.trimmed());
 }
 
 void DocumentWindow::reload(int level)

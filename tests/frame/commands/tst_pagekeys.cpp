@@ -104,6 +104,15 @@ class TestPageKeys : public MainWindowTest
         QCoreApplication::processEvents();
     }
 
+    // Puts the page's focus on its element of that id and waits until the page has it.
+    static bool focusElement(WebBrowser *browser, const QString &id)
+    {
+        const QString script =
+            QStringLiteral("%1.focus(); document.activeElement == %1 && document.hasFocus()").arg(id);
+        return QTest::qWaitFor([&] { return evaluateInPage(browser->page(), script).toBool(); },
+                               15000);
+    }
+
     static QStringList seen(WebBrowser *browser)
     {
         return evaluateInPage(browser->page(), "seen").toStringList();
@@ -125,11 +134,7 @@ private slots:
         auto frame = makeFrame(m_server.url("/editable"));
         WebBrowser *browser = openFocused(*frame);
         QVERIFY(browser);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInPage(browser->page(),
-                           "box.focus(); document.activeElement == box && document.hasFocus()")
-                .toBool(),
-            15000);
+        QVERIFY(focusElement(browser, "box"));
         auto *commands = frame->findChild<CommandRegistry *>();
         QSignalSpy larger(commands->action("mnuEditIncFont"), &QAction::triggered);
         QSignalSpy undoClose(commands->action("mnuEditUndoClose"), &QAction::triggered);
@@ -263,11 +268,7 @@ private slots:
         auto frame = makeFrame(m_server.url("/field"));
         WebBrowser *browser = openFocused(*frame);
         QVERIFY(browser);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            evaluateInPage(browser->page(),
-                           "field.focus(); field.selectionStart = 5; document.activeElement == field")
-                .toBool(),
-            15000);
+        QVERIFY(focusElement(browser, "field"));
         auto *menuBar = frame->findChild<KeyedMenuBar *>();
         QVERIFY(menuBar);
         QTest::keyClick(frame->windowHandle(), Qt::Key_V, Qt::AltModifier);
@@ -303,10 +304,7 @@ private slots:
         };
         for (const bool forward : {true, false}) {
             focusPage(*frame, browser);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                evaluateInPage(browser->page(), forward ? "one.focus(); true" : "two.focus(); true")
-                    .toBool(),
-                15000);
+            QVERIFY(focusElement(browser, forward ? "one" : "two"));
             const Qt::KeyboardModifiers modifiers = forward ? Qt::NoModifier : Qt::ShiftModifier;
             press(*frame, browser, Qt::Key_Tab, modifiers);
             QTRY_COMPARE_WITH_TIMEOUT(focusedField(), QString::fromLatin1(forward ? "two" : "one"), 15000);
